@@ -1,0 +1,19 @@
+#pragma once
+
+#include "DialogDescription.h"
+#include "TWorkBuffer.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Checks the fallback button when no button is chosen.
+void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected);
+
+// Gives every run of an odd number of apostrophes one more, so that a pasted lone apostrophe
+// cannot end the literal early while one already escaped ('') stays as it is.
+std::string EscapeApostrophes(std::string_view line);
+
+// Fills the buffer with the lines of the MessageDlg call and returns them.
+const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
+                                                   TWorkBuffer& buffer);

@@ -1,0 +1,187 @@
+#include "DialogCodeGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+enum Button { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
+enum Type { Confirmation, Custom, Error, Information, Warning };
+
+DialogDescription describe(Lines message, int type, std::initializer_list<Button> buttons,
+                           bool resultTest)
+{
+    DialogDescription description;
+    description.MessageLines = std::move(message);
+    description.DialogTypeIndex = type;
+    for (Button b : buttons)
+        description.ButtonSelected[b] = true;
+    description.IncludeResultTest = resultTest;
+    return description;
+}
+
+Lines generate(const DialogDescription& description)
+{
+    TWorkBuffer buffer;
+    return GenerateDialogCode(description, buffer);
+}
+
+} // namespace
+
+TEST(GenerateDialogCode, OneLineWithResultTest)
+{
+    const Lines expected{
+        "Case MessageDlg ('Save changes?', ",
+        "mtConfirmation, [mbYes, mbNo, mbCancel], 0) of ",
+        "  mrYes:",
+        "    begin",
+        "    end;",
+        "  mrNo:",
+        "    begin",
+        "    end;",
+        "  mrCancel:",
+        "    begin",
+        "    end;",
+        "end;",
+    };
+    EXPECT_EQ(generate(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true)),
+              expected);
+}
+
+TEST(GenerateDialogCode, TwoLinesWithoutResultTest)
+{
+    const Lines expected{
+        "MessageDlg ('First line'",
+        " + #13#10 + 'Second line', mtWarning, [mbOK], 0);",
+    };
+    EXPECT_EQ(generate(describe({"First line", "Second line"}, Warning, {OK}, false)), expected);
+}
+
+TEST(GenerateDialogCode, EmptyMessageIsOneLine)
+{
+    EXPECT_EQ(generate(describe({}, Information, {OK}, false)),
+              Lines{"MessageDlg ('', mtInformation, [mbOK], 0);"});
+}
+
+struct GeneratorCase
+{
+    const char* name;
+    DialogDescription description;
+    Lines expected;
+
+    friend void PrintTo(const GeneratorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GeneratorTable : public testing::TestWithParam<GeneratorCase>
+{};
+
+TEST_P(GeneratorTable, ProducesExactLines)
+{
+    EXPECT_EQ(generate(GetParam().description), GetParam().expected);
+}
+
+const std::string longLine(5000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneratorTable,
+    testing::Values(
+        GeneratorCase{"EmptyMessageWithResultTest",
+                      describe({}, Error, {Yes, No}, true),
+                      {"Case MessageDlg ('', mtError, [mbYes, mbNo], 0) of ", "  mrYes:",
+                       "    begin", "    end;", "  mrNo:", "    begin", "    end;", "end;"}},
+        GeneratorCase{"OneEmptyLineIsTheTwoLineForm",
+                      describe({""}, Information, {OK}, false),
+                      {"MessageDlg ('', ", "mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"LastLineEmptyEndsWithTheEmptyLiteral",
+                      describe({"a", "b", ""}, Information, {OK}, false),
+                      {"MessageDlg ('a'", " + #13#10 + 'b'",
+                       " + #13#10 + '', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"CustomType", describe({"x"}, Custom, {OK}, false),
+                      {"MessageDlg ('x', ", "mtCustom, [mbOK], 0);"}},
+        GeneratorCase{"OnlyHelp", describe({"x"}, Confirmation, {Help}, false),
+                      {"MessageDlg ('x', ", "mtConfirmation, [mbHelp], 0);"}},
+        GeneratorCase{"AllElevenButtons",
+                      describe({}, Warning,
+                               {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll,
+                                Help},
+                               false),
+                      {"MessageDlg ('', mtWarning, [mbYes, mbNo, mbOK, mbCancel, mbAbort, "
+                       "mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp], 0);"}},
+        GeneratorCase{"JoiningTextAndTabsAreCopied",
+                      describe({"a + #13#10 + 'b", "\tc"}, Information, {OK}, false),
+                      {"MessageDlg ('a + #13#10 + ''b'",
+                       " + #13#10 + '\tc', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"EscapedApostrophesStayLoneOnesAreDoubled",
+                      describe({"Don't", "It''s", "'''"}, Information, {OK}, false),
+                      {"MessageDlg ('Don''t'", " + #13#10 + 'It''s'",
+                       " + #13#10 + '''''', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"TypeOutsideTheTableAddsNoTypeText",
+                      describe({}, 7, {OK}, false), {"MessageDlg ('', mbOK], 0);"}},
+        GeneratorCase{"NoButtonSetGivesAnEmptySet", describe({}, Information, {}, true),
+                      {"Case MessageDlg ('', mtInformation, [], 0) of ", "end;"}},
+        GeneratorCase{"LineLongerThan4096IsKeptWhole",
+                      describe({longLine, "end"}, Information, {OK}, false),
+                      {"MessageDlg ('" + longLine + "'",
+                       " + #13#10 + 'end', mtInformation, [mbOK], 0);"}}),
+    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+
+TEST(GenerateDialogCode, LineCountFollowsTheFormula)
+{
+    const Lines messages[] = {{}, {"one"}, {"one", "two"}, {"1", "2", "3", "4", "5"}};
+    for (const Lines& message : messages) {
+        for (int chosen = 1; chosen <= 11; ++chosen) {
+            DialogDescription d = describe(message, Information, {}, false);
+            std::fill_n(d.ButtonSelected.begin(), chosen, true);
+            const std::size_t callLines = message.empty() ? 1 : std::max<std::size_t>(2, message.size());
+            EXPECT_EQ(generate(d).size(), callLines);
+            d.IncludeResultTest = true;
+            EXPECT_EQ(generate(d).size(), callLines + 3 * chosen + 1);
+        }
+    }
+}
+
+TEST(GenerateDialogCode, EveryRunStartsFromAnEmptyBuffer)
+{
+    TWorkBuffer buffer;
+    GenerateDialogCode(describe({"a", "b", "c"}, Error, {Yes, No}, true), buffer);
+    EXPECT_EQ(GenerateDialogCode(describe({}, Information, {OK}, false), buffer),
+              Lines{"MessageDlg ('', mtInformation, [mbOK], 0);"});
+}
+
+struct ApostropheCase
+{
+    const char* text;
+    const char* escaped;
+};
+
+class EscapeApostrophesTable : public testing::TestWithParam<ApostropheCase>
+{};
+
+TEST_P(EscapeApostrophesTable, OddRunsGetOneMore)
+{
+    EXPECT_EQ(EscapeApostrophes(GetParam().text), GetParam().escaped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, EscapeApostrophesTable,
+                         testing::Values(ApostropheCase{"", ""}, ApostropheCase{"plain", "plain"},
+                                         ApostropheCase{"'", "''"}, ApostropheCase{"''", "''"},
+                                         ApostropheCase{"'''", "''''"},
+                                         ApostropheCase{"a'b''c'''d", "a''b''c''''d"},
+                                         ApostropheCase{"'x'", "''x''"}));
+
+TEST(ButtonControl, ChecksOkOnlyWhenNothingIsChosen)
+{
+    std::array<bool, DialogButtonCount> none{};
+    ButtonControl(none);
+    for (std::size_t i = 0; i < DialogButtonCount; ++i)
+        EXPECT_EQ(none[i], i == FallbackButtonIndex) << i;
+
+    std::array<bool, DialogButtonCount> helpOnly{};
+    helpOnly[Help] = true;
+    ButtonControl(helpOnly);
+    EXPECT_FALSE(helpOnly[OK]);
+    EXPECT_TRUE(helpOnly[Help]);
+}
