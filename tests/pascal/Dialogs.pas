@@ -1,0 +1,78 @@
+{ A stand-in for the VCL's Dialogs unit: MessageDlg writes what it was given to standard output
+  and returns the modal result named by the program's first argument, so a test can see both
+  the call and the branch that the result leads to. }
+unit Dialogs;
+
+{$mode delphi}
+{$H+}
+{ string is UnicodeString here, as in the VCL, so literals pass the same conversion. }
+{$modeswitch unicodestrings}
+
+interface
+
+type
+  TMsgDlgType = (mtWarning, mtError, mtInformation, mtConfirmation, mtCustom);
+  TMsgDlgBtn = (mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll,
+    mbYesToAll, mbHelp, mbClose);
+  TMsgDlgButtons = set of TMsgDlgBtn;
+
+const
+  mrNone = 0;
+  mrOk = 1;
+  mrCancel = 2;
+  mrAbort = 3;
+  mrRetry = 4;
+  mrIgnore = 5;
+  mrYes = 6;
+  mrNo = 7;
+  mrClose = 8;
+  mrHelp = 9;
+  mrTryAgain = 10;
+  mrContinue = 11;
+  mrAll = 12;
+  mrNoToAll = 13;
+  mrYesToAll = 14;
+
+function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint): Integer;
+
+implementation
+
+{ Hex keeps every byte visible, tabs and line breaks included. }
+procedure WriteHex(const Bytes: RawByteString);
+const
+  Digits: array[0..15] of AnsiChar = '0123456789abcdef';
+var
+  I: Integer;
+begin
+  for I := 1 to Length(Bytes) do
+    Write(Digits[Ord(Bytes[I]) shr 4], Digits[Ord(Bytes[I]) and 15]);
+end;
+
+function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint): Integer;
+var
+  Button: TMsgDlgBtn;
+  ErrorPos: Integer;
+begin
+  Write('message ');
+  WriteHex(UTF8Encode(Msg));
+  WriteLn;
+  WriteLn('type ', Ord(DlgType));
+  Write('buttons');
+  for Button := Low(TMsgDlgBtn) to High(TMsgDlgBtn) do
+    if Button in Buttons then
+      Write(' ', Ord(Button));
+  WriteLn;
+  WriteLn('help ', HelpCtx);
+
+  Result := mrNone;
+  if ParamCount >= 1 then
+  begin
+    Val(ParamStr(1), Result, ErrorPos);
+    if ErrorPos <> 0 then
+      Halt(2);
+  end;
+end;
+
+end.

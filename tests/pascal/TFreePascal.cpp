@@ -1,0 +1,38 @@
+#include "TFreePascal.h"
+
+#include "Command.h"
+
+#include <fstream>
+
+Compilation TFreePascal::compileUnit(const std::filesystem::path& source) const
+{
+    return run("-FU" + shellQuoted(units_.path().string()) + " " + shellQuoted(source.string()));
+}
+
+Compilation TFreePascal::compileProgram(const std::string& name, const std::string& text,
+                                        const std::filesystem::path& folder) const
+{
+    const std::filesystem::path source = folder / (name + ".pas");
+    std::ofstream(source, std::ios::binary) << text;
+
+    Compilation compilation =
+        run("-Fu" + shellQuoted(units_.path().string()) + " -FE" + shellQuoted(folder.string()) +
+            " " + shellQuoted(source.string()));
+    compilation.executable = folder / name;
+    if (compilation.succeeded && !std::filesystem::exists(compilation.executable)) {
+        compilation.succeeded = false;
+        compilation.messages += "\nno executable was written";
+    }
+    return compilation;
+}
+
+Compilation TFreePascal::run(const std::string& arguments) const
+{
+    const CommandResult result = runCommand("fpc -Mdelphi " + arguments);
+    Compilation compilation;
+    compilation.succeeded = result.exitStatus == 0;
+    compilation.messages = result.output;
+    if (result.exitStatus == 127)
+        compilation.messages += "\nfpc was not found on PATH; scripts/install-deps installs it";
+    return compilation;
+}
