@@ -1,0 +1,8 @@
+#include "Resources.h"
+
+#include <QtCore/qglobal.h>
+
+void InitBrevaneResources()
+{
+    Q_INIT_RESOURCE(brevane);
+}
