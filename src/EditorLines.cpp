@@ -1,0 +1,92 @@
+#include "EditorLines.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The width QPlainTextEdit's document layout gives each paragraph's rows.
+qreal rowWidth(const QPlainTextEdit& editor, const QTextOption& option)
+{
+    const QTextDocument* document = editor.document();
+    qreal width = editor.viewport()->width();
+    if (width <= 0)
+        width = INT_MAX;
+    width -= 2 * document->documentMargin();
+    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(document->defaultFont()).horizontalAdvance(QChar(0x21B5));
+    return width;
+}
+
+// A line separator ends its row on screen but is not part of the line's text.
+void appendRow(QStringList& lines, QStringView row)
+{
+    if (row.endsWith(QChar::LineSeparator))
+        row.chop(1);
+    lines.append(row.toString());
+}
+
+void appendParagraph(QStringList& lines, const QString& text)
+{
+    qsizetype start = 0;
+    for (qsizetype end; (end = text.indexOf(QChar::LineSeparator, start)) >= 0; start = end + 1)
+        lines.append(text.sliced(start, end - start));
+    lines.append(start == 0 ? text : text.sliced(start));
+}
+
+// Plain paragraphs carry only empty formats; leaving those out spares the layout resolving them.
+bool isFormatted(const QTextLayout::FormatRange& range)
+{
+    return !range.format.properties().isEmpty();
+}
+
+} // namespace
+
+QStringList EditorLines(const QPlainTextEdit& editor)
+{
+    const QTextDocument* document = editor.document();
+    QStringList lines;
+    if (document->isEmpty())
+        return lines;
+
+    QTextBlock last = document->lastBlock();
+    if (last.length() <= 1) // only the closing paragraph mark
+        last = last.previous();
+    const QTextBlock end = last.next();
+
+    if (editor.lineWrapMode() == QPlainTextEdit::NoWrap) {
+        for (QTextBlock block = document->firstBlock(); block != end; block = block.next())
+            appendParagraph(lines, block.text());
+        return lines;
+    }
+
+    // The editor lays out only the paragraphs it has shown, so lay out every paragraph here the
+    // way its document layout would, without touching the editor's own layouts.
+    QTextOption option = document->defaultTextOption();
+    const qreal width = rowWidth(editor, option);
+    QTextLayout layout(QString(), document->defaultFont(), editor.viewport());
+    for (QTextBlock block = document->firstBlock(); block != end; block = block.next()) {
+        const QString text = block.text();
+        option.setTextDirection(block.textDirection());
+        layout.setTextOption(option);
+        layout.setText(text);
+        const QList<QTextLayout::FormatRange> formats = block.textFormats();
+        if (std::any_of(formats.begin(), formats.end(), isFormatted))
+            layout.setFormats(formats);
+        else
+            layout.clearFormats();
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(width);
+            appendRow(lines, QStringView(text).sliced(row.textStart(), row.textLength()));
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
