@@ -1,0 +1,135 @@
+#include "CodeFile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <iconv.h>
+#include <langinfo.h>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray utf8Mark("\xEF\xBB\xBF");
+
+bool isUtf8(const QByteArray& codeset)
+{
+    const QByteArray name = codeset.toUpper().replace('-', "").replace('_', "");
+    return name == "UTF8";
+}
+
+QString withCrLf(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            result += u"\r\n";
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// Converts without transliteration, so that any character the code page lacks makes it fail.
+bool convert(const QByteArray& utf8, const QByteArray& codeset, QByteArray& out)
+{
+    const iconv_t cd = iconv_open(codeset.constData(), "UTF-8");
+    if (cd == iconv_t(-1))
+        return false;
+    char* in = const_cast<char*>(utf8.constData());
+    size_t inLeft = utf8.size();
+    out.resize(utf8.size() + 16);
+    size_t written = 0;
+    bool flushing = false;
+    bool ok = true;
+    for (;;) {
+        char* next = out.data() + written;
+        size_t outLeft = out.size() - written;
+        // Without input, iconv writes the closing shift sequence of code pages that have one.
+        const size_t result = flushing ? iconv(cd, nullptr, nullptr, &next, &outLeft)
+                                       : iconv(cd, &in, &inLeft, &next, &outLeft);
+        const int error = errno;
+        written = next - out.constData();
+        if (result != size_t(-1)) {
+            if (flushing)
+                break;
+            flushing = true;
+        } else if (error == E2BIG) {
+            out.resize(out.size() * 2);
+        } else {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    out.truncate(written);
+    return ok;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::generic_category().message(error));
+}
+
+// Qt words some open failures in its own terms; the message wants the system's reason, so put
+// the same question to the system: can a file be made in that folder, and the target written?
+QString reasonFileCannotBeCreated(const QFileInfo& target)
+{
+    if (target.isDir())
+        return systemReason(EISDIR);
+    QByteArray probe =
+        QFile::encodeName(target.absolutePath() + QStringLiteral("/.brevane-XXXXXX"));
+    const int fd = mkstemp(probe.data());
+    if (fd < 0)
+        return systemReason(errno);
+    close(fd);
+    unlink(probe.constData());
+    if (target.exists() && access(QFile::encodeName(target.absoluteFilePath()), W_OK) != 0)
+        return systemReason(errno);
+    return QString();
+}
+
+} // namespace
+
+QByteArray EncodeCodeText(const QString& text, const QByteArray& codeset)
+{
+    const QByteArray utf8 = withCrLf(text).toUtf8();
+    if (!isUtf8(codeset)) {
+        QByteArray converted;
+        if (convert(utf8, codeset, converted))
+            return converted;
+    }
+    return utf8Mark + utf8;
+}
+
+QByteArray SystemCodeset()
+{
+    const QByteArray codeset(nl_langinfo(CODESET));
+    if (codeset.isEmpty() || codeset == "ANSI_X3.4-1968")
+        return "UTF-8";
+    return codeset;
+}
+
+void WriteCodeFile(const QString& path, const QString& text)
+{
+    const QByteArray bytes = EncodeCodeText(text, SystemCodeset());
+    const QFileInfo target(path);
+    QSaveFile file(target.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        QString reason = reasonFileCannotBeCreated(target);
+        if (reason.isEmpty())
+            reason = file.errorString();
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
+                                     .arg(target.absoluteFilePath(), reason)
+                                     .toStdString());
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error("Stream write error");
+}

@@ -1,0 +1,333 @@
+#include "CodeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <stdexcept>
+#include <sys/mount.h>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Sets the character set of the C library's locale for one test and puts the old one back.
+// A locale from `folder` is looked up there alone, so the folder is named only while loading.
+class TCodesetLocale
+{
+public:
+    explicit TCodesetLocale(const char* name, const QString& folder = QString())
+        : saved(std::setlocale(LC_CTYPE, nullptr))
+    {
+        if (!folder.isEmpty())
+            qputenv("LOCPATH", QFile::encodeName(folder));
+        ok = std::setlocale(LC_CTYPE, name) != nullptr;
+        qunsetenv("LOCPATH");
+    }
+    ~TCodesetLocale() { std::setlocale(LC_CTYPE, saved.c_str()); }
+    bool ok = false;
+
+private:
+    std::string saved;
+};
+
+// A mount that is taken down when the test ends, however it ends.
+class TMount
+{
+public:
+    TMount(const QString& source, const QString& target, const char* type, unsigned long flags,
+           const char* options)
+        : target(QFile::encodeName(target))
+    {
+        mounted = ::mount(QFile::encodeName(source).constData(), this->target.constData(), type,
+                          flags, options) == 0;
+        if (!mounted)
+            error = std::strerror(errno);
+    }
+    ~TMount()
+    {
+        if (mounted)
+            ::umount2(target.constData(), MNT_DETACH);
+    }
+    bool remountReadOnly()
+    {
+        if (::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                    nullptr) == 0)
+            return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    bool mounted = false;
+    std::string error;
+
+private:
+    QByteArray target;
+};
+
+struct EncodeCase
+{
+    const char* name;
+    QString text;
+    QByteArray codeset;
+    QByteArray expected;
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EncodeCodeTextCases : public testing::TestWithParam<EncodeCase>
+{
+};
+
+TEST_P(EncodeCodeTextCases, GivesTheFileBytes)
+{
+    const EncodeCase& c = GetParam();
+    EXPECT_EQ(EncodeCodeText(c.text, c.codeset).toHex(' '), c.expected.toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodeFile, EncodeCodeTextCases,
+    testing::Values(
+        EncodeCase{"Utf8HasMarkAndCrLf", "Foo;\nBar;\n", "UTF-8",
+                   "\xEF\xBB\xBF"
+                   "Foo;\r\nBar;\r\n"},
+        EncodeCase{"Utf8NameInAnyCase", "x\n", "utf8",
+                   "\xEF\xBB\xBF"
+                   "x\r\n"},
+        EncodeCase{"Utf8KeepsEveryCharacter", QStringLiteral("€ 日本 😀"), "UTF-8",
+                   "\xEF\xBB\xBF\xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"},
+        EncodeCase{"NoClosingBreakAdded", "end;", "UTF-8",
+                   "\xEF\xBB\xBF"
+                   "end;"},
+        EncodeCase{"EmptyUtf8IsTheMarkAlone", "", "UTF-8", "\xEF\xBB\xBF"},
+        EncodeCase{"EmptyLatin9IsEmpty", "", "ISO-8859-15", ""},
+        EncodeCase{"Latin9HasNoMark", QStringLiteral("'€ é'\n"), "ISO-8859-15", "'\xA4 \xE9'\r\n"},
+        EncodeCase{"WindowsCodePage", QStringLiteral("€ é\n"), "CP1252", "\x80 \xE9\r\n"},
+        EncodeCase{"UnrepresentableFallsBackToUtf8", QStringLiteral("é €\n"), "ISO-8859-1",
+                   "\xEF\xBB\xBF\xC3\xA9 \xE2\x82\xAC\r\n"},
+        EncodeCase{"UnknownCodePageFallsBackToUtf8", "a\n", "NO-SUCH-CODE-PAGE",
+                   "\xEF\xBB\xBF"
+                   "a\r\n"},
+        EncodeCase{"CrLfStaysCrLf", "a\r\nb\r\n", "ISO-8859-15", "a\r\nb\r\n"},
+        EncodeCase{"LoneCrBecomesCrLf", "a\rb", "ISO-8859-15", "a\r\nb"},
+        EncodeCase{"EmptyLinesKept", "\n\n", "ISO-8859-15", "\r\n\r\n"}),
+    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+
+// glibc has no Latin-9 locale ready made here; compile one into a folder of the test's own.
+class SystemCodesetTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        locales = new QTemporaryDir;
+        QProcess localedef;
+        localedef.start("localedef",
+                        {"-i", "fr_FR", "-f", "ISO-8859-15", locales->filePath(latin9)});
+        localedefOk = localedef.waitForFinished(60000) && localedef.exitCode() == 0;
+    }
+    static void TearDownTestSuite() { delete locales; }
+    static constexpr const char* latin9 = "fr_FR.ISO-8859-15";
+    static inline QTemporaryDir* locales = nullptr;
+    static inline bool localedefOk = false;
+};
+
+TEST_F(SystemCodesetTest, NamesTheLocalesCharacterSet)
+{
+    ASSERT_TRUE(localedefOk) << "localedef needs the locales package";
+    const struct
+    {
+        const char* locale;
+        QByteArray codeset;
+    } cases[] = {
+        {"C", "UTF-8"},
+        {"POSIX", "UTF-8"},
+        {"C.UTF-8", "UTF-8"},
+        {latin9, "ISO-8859-15"},
+    };
+    for (const auto& c : cases) {
+        TCodesetLocale locale(c.locale,
+                              std::strcmp(c.locale, latin9) == 0 ? locales->path() : QString());
+        ASSERT_TRUE(locale.ok) << c.locale;
+        EXPECT_EQ(SystemCodeset(), c.codeset) << c.locale;
+    }
+}
+
+TEST_F(SystemCodesetTest, FileIsWrittenInTheLocalesCodePage)
+{
+    ASSERT_TRUE(localedefOk) << "localedef needs the locales package";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("MessageDlg.pas");
+    TCodesetLocale locale(latin9, locales->path());
+    ASSERT_TRUE(locale.ok);
+
+    WriteCodeFile(path, QStringLiteral("'Prix : 5 €'\n"));
+
+    EXPECT_EQ(readFile(path), "'Prix : 5 \xA4'\r\n");
+}
+
+TEST(WriteCodeFile, ReplacesAnExistingFile)
+{
+    TCodesetLocale locale("C.UTF-8");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("MessageDlg.txt");
+    writeFile(path, "an older and much longer text that must not survive in any part\r\n");
+
+    WriteCodeFile(path, "MessageDlg ('Hi', mtCustom, [mbOK], 0);\n");
+
+    EXPECT_EQ(readFile(path), "\xEF\xBB\xBF"
+                              "MessageDlg ('Hi', mtCustom, [mbOK], 0);\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"MessageDlg.txt"});
+}
+
+TEST(WriteCodeFile, NamesTheAbsolutePathOfARelativeName)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    try {
+        WriteCodeFile("missing/MessageDlg.txt", "x");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), "Cannot create file \"" +
+                                                        dir.filePath("missing/MessageDlg.txt") +
+                                                        "\". No such file or directory");
+    }
+    QDir::setCurrent(previous);
+}
+
+// Each failure is real, and holds for root too: permissions would stop nothing there.
+struct FailureCase
+{
+    const char* name;
+    // Builds the failing place inside `root`, keeping any mount alive in `mounts`.
+    QString (*prepare)(const QString& root, std::vector<std::unique_ptr<TMount>>& mounts);
+    QString expected; // %1 stands for the absolute path
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QByteArray goodText = "ShowMessage ('kept');\r\n";
+
+// A folder holding one good file, which every failed save must leave as it was.
+QString folderWithGoodFile(const QString& folder)
+{
+    QDir().mkpath(folder);
+    writeFile(folder + "/MessageDlg.txt", goodText);
+    return folder + "/MessageDlg.txt";
+}
+
+QString mountOrFail(std::vector<std::unique_ptr<TMount>>& mounts, std::unique_ptr<TMount> mount)
+{
+    const bool ok = mount->mounted;
+    const std::string error = mount->error;
+    mounts.push_back(std::move(mount));
+    return ok ? QString() : QString::fromStdString("mount failed: " + error);
+}
+
+class WriteCodeFileFailures : public testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(WriteCodeFileFailures, ReportsAndLosesNothing)
+{
+    const FailureCase& c = GetParam();
+    QTemporaryDir root; // outlives the mounts below
+    std::vector<std::unique_ptr<TMount>> mounts;
+    const QString path = c.prepare(root.path(), mounts);
+    ASSERT_FALSE(path.startsWith("mount failed")) << path.toStdString();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+    const QByteArray before = readFile(path);
+
+    try {
+        WriteCodeFile(path, QString(20000, u'a') + "\n");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), c.expected.arg(path));
+    }
+
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodeFile, WriteCodeFileFailures,
+    testing::Values(
+        FailureCase{"MissingFolder",
+                    [](const QString& root, auto&) { return root + "/missing/MessageDlg.txt"; },
+                    "Cannot create file \"%1\". No such file or directory"},
+        FailureCase{"PathThroughAFile",
+                    [](const QString& root, auto&) {
+                        writeFile(root + "/Code.txt", goodText);
+                        return root + "/Code.txt/MessageDlg.txt";
+                    },
+                    "Cannot create file \"%1\". Not a directory"},
+        FailureCase{"TargetIsAFolder",
+                    [](const QString& root, auto&) {
+                        QDir(root).mkdir("MessageDlg.txt");
+                        return root + "/MessageDlg.txt";
+                    },
+                    "Cannot create file \"%1\". Is a directory"},
+        FailureCase{"ReadOnlyFileSystem",
+                    [](const QString& root, auto& mounts) {
+                        folderWithGoodFile(root + "/writable");
+                        QDir(root).mkdir("readonly");
+                        auto bind = std::make_unique<TMount>(root + "/writable", root + "/readonly",
+                                                             nullptr, MS_BIND, nullptr);
+                        if (bind->mounted)
+                            bind->remountReadOnly();
+                        const QString failed = mountOrFail(mounts, std::move(bind));
+                        return failed.isEmpty() ? root + "/readonly/MessageDlg.txt" : failed;
+                    },
+                    "Cannot create file \"%1\". Read-only file system"},
+        FailureCase{"FullFileSystem",
+                    [](const QString& root, auto& mounts) {
+                        QDir(root).mkdir("tiny");
+                        const QString failed =
+                            mountOrFail(mounts, std::make_unique<TMount>("tmpfs", root + "/tiny",
+                                                                         "tmpfs", 0, "size=64k"));
+                        if (!failed.isEmpty())
+                            return failed;
+                        const QString path = folderWithGoodFile(root + "/tiny");
+                        QFile filler(root + "/tiny/filler");
+                        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+                        while (filler.write(QByteArray(4096, 'f')) > 0) {
+                        }
+                        return path;
+                    },
+                    "Stream write error"},
+        FailureCase{"NoRoomForAnotherFile",
+                    [](const QString& root, auto& mounts) {
+                        QDir(root).mkdir("noinodes");
+                        const QString failed = mountOrFail(
+                            mounts, std::make_unique<TMount>("tmpfs", root + "/noinodes", "tmpfs",
+                                                             0, "size=64k,nr_inodes=2"));
+                        return failed.isEmpty() ? folderWithGoodFile(root + "/noinodes") : failed;
+                    },
+                    "Cannot create file \"%1\". No space left on device"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+} // namespace
