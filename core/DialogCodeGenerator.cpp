@@ -33,6 +33,42 @@ std::string_view typeText(int dialogTypeIndex)
     return DialogTypes[dialogTypeIndex].typeText;
 }
 
+void appendEscaped(std::string& out, std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const std::size_t runStart = std::min(line.find('\'', i), line.size());
+        out.append(line.substr(i, runStart - i));
+        for (i = runStart; i < line.size() && line[i] == '\''; ++i)
+            out += '\'';
+        if ((i - runStart) % 2 == 1)
+            out += '\'';
+    }
+}
+
+// Searching rather than std::count, which is not vectorised at -O2 and slows megabyte lines.
+std::size_t apostropheCount(std::string_view line)
+{
+    std::size_t count = 0;
+    for (std::size_t i = line.find('\''); i != std::string_view::npos; i = line.find('\'', i + 1))
+        ++count;
+    return count;
+}
+
+// The line as a string literal between prefix and suffix, built in one allocation: a message can
+// have a million lines, and one line can be megabytes long. Escaping adds at most one
+// apostrophe per apostrophe.
+std::string quotedLine(std::string_view prefix, std::string_view line, std::string_view suffix)
+{
+    std::string quoted;
+    quoted.reserve(prefix.size() + line.size() + apostropheCount(line) + 1 + suffix.size());
+    quoted.append(prefix);
+    appendEscaped(quoted, line);
+    quoted += '\'';
+    quoted.append(suffix);
+    return quoted;
+}
+
 } // namespace
 
 void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected)
@@ -45,19 +81,7 @@ std::string EscapeApostrophes(std::string_view line)
 {
     std::string escaped;
     escaped.reserve(line.size() + 2);
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const std::size_t runEnd = std::min(line.find_first_not_of('\'', i), line.size());
-        if (runEnd == i) {
-            const std::size_t nextApostrophe = std::min(line.find('\'', i), line.size());
-            escaped.append(line.substr(i, nextApostrophe - i));
-            i = nextApostrophe;
-            continue;
-        }
-        const std::size_t runLength = runEnd - i;
-        escaped.append(runLength + runLength % 2, '\'');
-        i = runEnd;
-    }
+    appendEscaped(escaped, line);
     return escaped;
 }
 
@@ -68,29 +92,30 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
     const std::size_t n = message.size();
 
     buffer.clear();
-    buffer.append(description.IncludeResultTest ? "Case MessageDlg (" : "MessageDlg (");
+    const std::string opening =
+        description.IncludeResultTest ? "Case MessageDlg (" : "MessageDlg (";
 
-    if (n == 0) {
-        extendLine(buffer, 0, "'', ");
-    } else {
-        extendLine(buffer, 0, "'" + EscapeApostrophes(message[0]) + "'");
-        for (std::size_t i = 1; i < n; ++i)
-            buffer.append(" + #13#10 + '" + EscapeApostrophes(message[i]) + "'");
-        extendLine(buffer, n - 1, ", ");
+    // Each message line is a literal of its own, the later ones joined by a line break; the last
+    // one ends the message argument. Each is built whole rather than extended step by step, so
+    // that a long line is not copied again for every piece.
+    if (n == 0)
+        buffer.append(opening + "'', ");
+    const std::string firstPrefix = opening + "'";
+    for (std::size_t i = 0; i < n; ++i) {
+        buffer.append(quotedLine(i == 0 ? std::string_view(firstPrefix) : " + #13#10 + '",
+                                 message[i], i == n - 1 ? ", " : ""));
     }
 
     // The type and buttons continue the message's last line, except after a one-line message,
     // where they start a line of their own.
     const std::size_t k = n > 1 ? n - 1 : n;
-    extendLine(buffer, k, typeText(description.DialogTypeIndex));
-
-    const std::string buttons = buttonList(description);
-    if (!description.IncludeResultTest) {
-        extendLine(buffer, k, buttons + "], 0);");
+    const std::string_view ending = description.IncludeResultTest ? "], 0) of " : "], 0);";
+    extendLine(buffer, k,
+               std::string(typeText(description.DialogTypeIndex)) + buttonList(description) +
+                   std::string(ending));
+    if (!description.IncludeResultTest)
         return buffer.lines();
-    }
 
-    extendLine(buffer, k, buttons + "], 0) of ");
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (!description.ButtonSelected[i])
             continue;
