@@ -27,6 +27,9 @@ test-sanitize: deps
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	for benchmark in $$(find $(BUILD)/bench -name '*_benchmark' -type f -executable | sort); do \
+		$$benchmark || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
