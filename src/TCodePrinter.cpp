@@ -1,0 +1,110 @@
+#include "TCodePrinter.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
+
+#include <stdexcept>
+
+namespace {
+
+// The longest head of the text that fits the width, at least one character so that a page too
+// narrow for a single character still moves on; a surrogate pair is never split.
+qsizetype fittingLength(const QString& text, int width, const TextWidthFunction& textWidth)
+{
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = fits + (tooLong - fits) / 2;
+        if (textWidth(text.left(middle)) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    if (fits == 0)
+        fits = 1;
+    if (fits < text.size() && text.at(fits - 1).isHighSurrogate())
+        fits += fits == 1 ? 1 : -1;
+    return fits;
+}
+
+} // namespace
+
+QList<PrintedPage> LayOutPrintedLines(const QStringList& lines, int lineHeight, int printableWidth,
+                                      int pageHeight, const TextWidthFunction& textWidth)
+{
+    QList<PrintedPage> pages;
+    int y = 0;
+    const auto place = [&](const QString& piece) {
+        // The first line of a page always goes on it, however short the page is.
+        if (pages.isEmpty() || (y > 0 && y > pageHeight - 2 * lineHeight)) {
+            pages.append(PrintedPage());
+            y = 0;
+        }
+        pages.last().append(PrintedLine{y, piece});
+        y += lineHeight;
+    };
+
+    for (const QString& line : lines) {
+        QString rest = line;
+        while (rest.size() > 1 && textWidth(rest) > printableWidth) {
+            const qsizetype length = fittingLength(rest, printableWidth, textWidth);
+            if (length >= rest.size())
+                break;
+            place(rest.left(length));
+            rest.remove(0, length);
+        }
+        place(rest);
+    }
+    return pages;
+}
+
+void TCodePrinter::print(QWidget* owner, const QStringList& lines, const QFont& font)
+{
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull())
+        throw std::runtime_error("There is no default printer currently selected");
+    // Checked before the dialog, so that nobody fills in a dialog for a job that cannot start.
+    if (m_jobOpen)
+        throw std::runtime_error("Printing in progress");
+
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    printer.setFullPage(false);
+
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    m_jobOpen = true;
+    const auto closeJob = qScopeGuard([this] { m_jobOpen = false; });
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("Printer is not currently printing");
+    painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QList<PrintedPage> pages = LayOutPrintedLines(
+        lines, metrics.height() + 2, printer.width(), printer.height(),
+        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        if (index > 0)
+            printer.newPage();
+        for (const PrintedLine& line : pages.at(index))
+            painter.drawText(QPoint(0, line.y + metrics.ascent()), line.text);
+        // The window stays responsive while a long job is spooled page by page.
+        QCoreApplication::processEvents();
+    }
+
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw std::runtime_error("Printer is not currently printing");
+}

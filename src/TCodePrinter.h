@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QFont;
+class QWidget;
+
+// One piece of text drawn at the left edge of the printable area, y in device units from its top.
+struct PrintedLine
+{
+    int y = 0;
+    QString text;
+
+    bool operator==(const PrintedLine&) const = default;
+};
+
+using PrintedPage = QList<PrintedLine>;
+
+// Measures a piece of text in the device units of the page.
+using TextWidthFunction = std::function<int(const QString&)>;
+
+// Places the lines on pages as the plain-text job draws them: one line below the other, a line too
+// wide for the page broken after its last character that fits, and a new page once the next line
+// would begin lower than the page height less twice the line height.
+QList<PrintedPage> LayOutPrintedLines(const QStringList& lines, int lineHeight, int printableWidth,
+                                      int pageHeight, const TextWidthFunction& textWidth);
+
+// Prints lines of text as a plain-text job on the printer the user picks in the print dialog.
+class TCodePrinter
+{
+public:
+    // Throws std::runtime_error when there is no default printer, when a job is still open, or
+    // when the system refuses the job. Does nothing when the user cancels the dialog.
+    void print(QWidget* owner, const QStringList& lines, const QFont& font);
+
+private:
+    bool m_jobOpen = false;
+};

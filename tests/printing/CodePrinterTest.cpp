@@ -1,0 +1,305 @@
+#include "PdfTools.h"
+#include "TCodePrinter.h"
+#include "TCupsServer.h"
+#include "TPrintDialogAnswerer.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// The print client keeps the first server it talks to, so the whole program shares one.
+class PrintServerEnvironment : public testing::Environment
+{
+public:
+    static TCupsServer& server()
+    {
+        static TCupsServer instance;
+        return instance;
+    }
+    static bool& started()
+    {
+        static bool running = false;
+        return running;
+    }
+    // A server that fails to start fails the tests that print, not those that need none.
+    void SetUp() override { started() = server().start(); }
+    void TearDown() override { server().stop(); }
+};
+
+[[maybe_unused]] testing::Environment* const printServer =
+    testing::AddGlobalTestEnvironment(new PrintServerEnvironment);
+
+const QFont codeFont(QStringLiteral("Tahoma"), 8);
+
+// The message of what the call throws, or an empty string when it returns.
+QString failureOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+class CodePrinterTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PrintServerEnvironment::started()) << server().lastError().toStdString();
+        ASSERT_TRUE(server().setDefaultQueue(true)) << server().lastError().toStdString();
+        ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull());
+    }
+
+    static TCupsServer& server() { return PrintServerEnvironment::server(); }
+
+    int newestJob() const
+    {
+        const QList<int> jobs = server().jobs();
+        return jobs.isEmpty() ? 0 : jobs.last();
+    }
+
+    // Prints the lines, accepting the dialog, and returns the document of the job it made.
+    QString printAndFetchDocument(const QStringList& lines)
+    {
+        const int before = newestJob();
+        TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
+        printer.print(&owner, lines, codeFont);
+        EXPECT_EQ(answerer.dialogsShown(), 1);
+        const int job = newestJob();
+        EXPECT_GT(job, before) << "no job reached the queue";
+        if (job <= before)
+            return QString();
+        const QString document = server().waitForCompletedJobDocument(job);
+        EXPECT_FALSE(document.isEmpty()) << "job " << job << " did not complete";
+        return document;
+    }
+
+    QWidget owner;
+    TCodePrinter printer;
+};
+
+// The printed lines as the reader finds them, blank ones left out, spacing evened and the
+// ligatures the font draws for "fi" and the like taken apart again.
+QStringList readLines(const QString& document)
+{
+    QStringList lines;
+    const QStringList raw =
+        PdfLayoutText(document).split(QRegularExpression(QStringLiteral("[\\n\\f]")));
+    for (const QString& line : raw) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.normalized(QString::NormalizationForm_KC).simplified());
+    }
+    return lines;
+}
+
+QStringList numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
+    return lines;
+}
+
+struct TextCase
+{
+    const char* name;
+    QStringList lines;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PrintedText : public CodePrinterTest, public testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(PrintedText, HoldsEveryLineInOrder)
+{
+    const QStringList& lines = GetParam().lines;
+    const QString document = printAndFetchDocument(lines);
+    ASSERT_FALSE(document.isEmpty());
+
+    QStringList expected;
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty())
+            expected.append(line.simplified());
+    }
+    EXPECT_EQ(readLines(document), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineSets, PrintedText,
+    testing::Values(
+        TextCase{"OneLine", {QStringLiteral("MessageDlg('Hello', mtInformation, [mbOK], 0);")}},
+        TextCase{"GeneratedCallWithCaseStatement",
+                 {QStringLiteral("case MessageDlg('Save the file ''Code.pas''?', mtConfirmation, "
+                                 "[mbYes, mbNo, mbCancel], 0) of"),
+                  QStringLiteral("  mrYes: ;"), QStringLiteral("  mrNo: ;"),
+                  QStringLiteral("  mrCancel: ;"), QStringLiteral("end;")}},
+        TextCase{"BlankLinesBetween",
+                 {QStringLiteral("begin"), QString(), QString(), QStringLiteral("end.")}},
+        TextCase{"AccentsAndSigns",
+                 {QStringLiteral("Größe: 5 € – ça va?"), QStringLiteral("{ $R+ }")}},
+        TextCase{"SeveralPages", numberedLines(200)}),
+    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+TEST_F(CodePrinterTest, WideLineBreaksAtThePrintableWidth)
+{
+    const QString wide(400, QLatin1Char('W'));
+    const QString document = printAndFetchDocument({wide, QStringLiteral("after")});
+    ASSERT_FALSE(document.isEmpty());
+
+    QList<PdfWord> pieces = PdfWords(document);
+    ASSERT_GE(pieces.size(), 3);
+    ASSERT_EQ(pieces.last().text, QStringLiteral("after"));
+    pieces.removeLast();
+
+    QString joined;
+    for (const PdfWord& piece : pieces)
+        joined += piece.text;
+    EXPECT_EQ(joined, wide) << "characters lost or reordered at the breaks";
+
+    QPrinter reference(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    const QRectF printable = reference.pageLayout().paintRect(QPageLayout::Point);
+    const double characterWidth =
+        (pieces.first().xMax - pieces.first().xMin) / pieces.first().text.size();
+    for (const PdfWord& piece : pieces) {
+        EXPECT_NEAR(piece.xMin, printable.left(), 1.0)
+            << "lines start at the printable area's edge";
+        EXPECT_LE(piece.xMax, printable.right() + 0.5) << piece.text.size() << " characters";
+    }
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+        EXPECT_GT(pieces.at(i).xMax + characterWidth, printable.right() - 0.5)
+            << "piece " << i << " broke before the last character that fits";
+}
+
+TEST_F(CodePrinterTest, NewPageStartsWhenTheNextLineWouldBeginBelowTheLimit)
+{
+    const QStringList lines = numberedLines(200);
+    const QString document = printAndFetchDocument(lines);
+    ASSERT_FALSE(document.isEmpty());
+
+    const QList<PdfWord> words = PdfWords(document);
+    QList<QList<PdfWord>> pages;
+    for (const PdfWord& word : words) {
+        if (word.text.startsWith(QLatin1String("Line")))
+            continue; // each line is "Line" and its number; the number stands for the line
+        while (pages.size() < word.page)
+            pages.append(QList<PdfWord>());
+        pages.last().append(word);
+    }
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(PdfPageCount(document), pages.size());
+
+    QPrinter reference(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    const double pageHeight = reference.pageLayout().paintRect(QPageLayout::Point).height();
+    const QList<PdfWord>& first = pages.first();
+    const qsizetype last = first.size() - 1;
+    const double lineHeight = (first.at(last).yMin - first.at(0).yMin) / last;
+    // A line is as high as the text plus two device units.
+    const double expectedHeight =
+        (QFontMetrics(codeFont, &reference).height() + 2) * 72.0 / reference.resolution();
+    EXPECT_NEAR(lineHeight, expectedHeight, 0.01);
+    const double lowestStart = pageHeight - 2 * lineHeight;
+    EXPECT_LE(last * lineHeight, lowestStart + 0.01);
+    EXPECT_GT((last + 1) * lineHeight, lowestStart - 0.01);
+
+    int number = 0;
+    for (const QList<PdfWord>& page : pages) {
+        EXPECT_NEAR(page.first().yMin, first.first().yMin, 0.01) << "pages start at the top";
+        for (const PdfWord& word : page)
+            EXPECT_EQ(word.text.toInt(), ++number);
+    }
+    EXPECT_EQ(number, lines.size());
+}
+
+TEST_F(CodePrinterTest, CancellingTheDialogPrintsNothing)
+{
+    const qsizetype jobsBefore = server().jobs().size();
+    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Cancel);
+    EXPECT_EQ(failureOf([&] { printer.print(&owner, {QStringLiteral("begin")}, codeFont); }),
+              QString());
+    EXPECT_EQ(answerer.dialogsShown(), 1);
+    EXPECT_EQ(server().jobs().size(), jobsBefore);
+}
+
+TEST_F(CodePrinterTest, NoDefaultPrinterFailsWithoutADialog)
+{
+    ASSERT_TRUE(server().setDefaultQueue(false)) << server().lastError().toStdString();
+    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
+    EXPECT_EQ(failureOf([&] { printer.print(&owner, {QStringLiteral("begin")}, codeFont); }),
+              QStringLiteral("There is no default printer currently selected"));
+    EXPECT_EQ(answerer.dialogsShown(), 0);
+}
+
+TEST_F(CodePrinterTest, SecondPrintWhileAJobIsOpenFails)
+{
+    QString secondFailure = QStringLiteral("second print never ran");
+    int dialogsBeforeSecond = -1;
+    TPrintDialogAnswerer* answererSeen = nullptr;
+    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept, [&] {
+        // Runs once the job is open and the window handles its events between pages.
+        QTimer::singleShot(0, [&] {
+            dialogsBeforeSecond = answererSeen->dialogsShown();
+            secondFailure =
+                failureOf([&] { printer.print(&owner, {QStringLiteral("second")}, codeFont); });
+        });
+    });
+    answererSeen = &answerer;
+    const qsizetype jobsBefore = server().jobs().size();
+
+    EXPECT_EQ(failureOf([&] { printer.print(&owner, numberedLines(5), codeFont); }), QString());
+    EXPECT_EQ(secondFailure, QStringLiteral("Printing in progress"));
+    EXPECT_EQ(answerer.dialogsShown(), dialogsBeforeSecond) << "the second print showed a dialog";
+    EXPECT_EQ(server().jobs().size(), jobsBefore + 1);
+
+    // Once the first job is closed, printing works again.
+    EXPECT_FALSE(printAndFetchDocument({QStringLiteral("third")}).isEmpty());
+}
+
+TEST_F(CodePrinterTest, JobTheSystemRefusesFails)
+{
+    // The print engine spools the job to a temporary file first; without a place for it the
+    // system cannot start the job.
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    QTemporaryDir gone;
+    const QString missing = gone.path() + QStringLiteral("/missing");
+    qputenv("TMPDIR", missing.toLocal8Bit());
+    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
+    const QString failure =
+        failureOf([&] { printer.print(&owner, {QStringLiteral("begin")}, codeFont); });
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
+
+    EXPECT_EQ(failure, QStringLiteral("Printer is not currently printing"));
+    EXPECT_EQ(answerer.dialogsShown(), 1);
+    // The failed job is closed, so the next one is not refused as still in progress.
+    EXPECT_FALSE(printAndFetchDocument({QStringLiteral("after the failure")}).isEmpty());
+}
+
+} // namespace

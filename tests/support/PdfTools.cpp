@@ -1,0 +1,53 @@
+#include "PdfTools.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+QString PdfLayoutText(const QString& pdfPath)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+}
+
+int PdfPageCount(const QString& pdfPath)
+{
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                          QRegularExpression::MultilineOption);
+    const auto match = pages.match(run(QStringLiteral("pdfinfo"), {pdfPath}));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QList<PdfWord> PdfWords(const QString& pdfPath)
+{
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    int page = 0;
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+    for (const QRegularExpressionMatch& match : tag.globalMatch(html)) {
+        if (match.captured(0) == QLatin1String("<page ")) {
+            ++page;
+            continue;
+        }
+        words.append(PdfWord{page, match.captured(1).toDouble(), match.captured(2).toDouble(),
+                             match.captured(3).toDouble(), match.captured(4).toDouble(),
+                             QTextDocumentFragment::fromHtml(match.captured(5)).toPlainText()});
+    }
+    return words;
+}

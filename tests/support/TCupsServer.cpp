@@ -1,0 +1,238 @@
+#include "TCupsServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const QStringList adminFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
+                               QStringLiteral("/usr/bin")};
+
+QString findTool(const QString& name)
+{
+    const QString inPath = QStandardPaths::findExecutable(name);
+    return inPath.isEmpty() ? QStandardPaths::findExecutable(name, adminFolders) : inPath;
+}
+
+sockaddr_in loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+// A port nobody listens on right now; the kernel picks it.
+int freeLoopbackPort()
+{
+    const int socketId = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socketId < 0)
+        return 0;
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(socketId, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        ::getsockname(socketId, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(socketId);
+    return port;
+}
+
+bool acceptsConnections(int port)
+{
+    const int socketId = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socketId < 0)
+        return false;
+    const sockaddr_in address = loopback(port);
+    const bool connected =
+        ::connect(socketId, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socketId);
+    return connected;
+}
+
+bool writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+} // namespace
+
+TCupsServer::TCupsServer() = default;
+
+TCupsServer::~TCupsServer()
+{
+    stop();
+}
+
+QString TCupsServer::configPath(const QString& name) const
+{
+    return m_root->filePath(name);
+}
+
+bool TCupsServer::start()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    m_port = freeLoopbackPort();
+    const QString daemon = findTool(QStringLiteral("cupsd"));
+    if (!m_root->isValid() || m_port == 0 || daemon.isEmpty()) {
+        m_lastError = QStringLiteral("no temporary folder, free port or cupsd");
+        return false;
+    }
+    // The scheduler hands jobs to helpers running as another user, who must reach the spool.
+    QFile::setPermissions(m_root->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::ExeOther);
+    for (const char* folder : {"spool", "tmp", "cache", "state", "log"})
+        QDir(m_root->path()).mkdir(QLatin1String(folder));
+
+    const QString files = QStringLiteral("ServerRoot %1\n"
+                                         "RequestRoot %1/spool\n"
+                                         "TempDir %1/tmp\n"
+                                         "CacheDir %1/cache\n"
+                                         "StateDir %1/state\n"
+                                         "ErrorLog %1/log/error_log\n"
+                                         "AccessLog %1/log/access_log\n"
+                                         "PageLog %1/log/page_log\n"
+                                         "FileDevice Yes\n"
+                                         "SystemGroup root\n")
+                              .arg(m_root->path());
+    // Open to everyone: it listens on loopback only and lives as long as the test.
+    const QString server =
+        QStringLiteral("Listen 127.0.0.1:%1\n"
+                       "Browsing No\n"
+                       "LogLevel warn\n"
+                       "PreserveJobFiles Yes\n"
+                       "PreserveJobHistory Yes\n"
+                       "DefaultAuthType None\n"
+                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                       "    Allow all\n  </Limit>\n</Policy>\n")
+            .arg(m_port);
+    if (!writeFile(configPath(QStringLiteral("cups-files.conf")), files) ||
+        !writeFile(configPath(QStringLiteral("cupsd.conf")), server)) {
+        m_lastError = QStringLiteral("cannot write the configuration");
+        return false;
+    }
+
+    // Clients of this process, Qt's print support and the command-line tools, talk to this server
+    // only and read no configuration of the machine's.
+    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(m_port).toLocal8Bit());
+    qputenv("CUPS_SERVERROOT", m_root->path().toLocal8Bit());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+
+    m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+    m_daemon.start(daemon, {QStringLiteral("-f"), QStringLiteral("-c"),
+                            configPath(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
+                            configPath(QStringLiteral("cups-files.conf"))});
+    if (!m_daemon.waitForStarted()) {
+        m_lastError = QStringLiteral("cannot run cupsd: ") + m_daemon.errorString();
+        return false;
+    }
+    const bool answers = QTest::qWaitFor(
+        [this] { return m_daemon.state() != QProcess::Running || acceptsConnections(m_port); },
+        15000);
+    if (!answers || m_daemon.state() != QProcess::Running) {
+        QFile log(configPath(QStringLiteral("log/error_log")));
+        m_lastError =
+            QStringLiteral("cupsd did not answer: ") + QString::fromLocal8Bit(m_daemon.readAll()) +
+            (log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString());
+        return false;
+    }
+    return true;
+}
+
+void TCupsServer::stop()
+{
+    if (m_daemon.state() != QProcess::NotRunning) {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(10000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(5000);
+        }
+    }
+    m_root.reset();
+}
+
+bool TCupsServer::runTool(const QString& tool, const QStringList& arguments, QString* output)
+{
+    QProcess process;
+    process.start(findTool(tool), arguments);
+    const bool finished = process.waitForFinished(15000);
+    const QString standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        m_lastError = tool + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) +
+                      QStringLiteral(": ") + standardError;
+        return false;
+    }
+    return true;
+}
+
+bool TCupsServer::setDefaultQueue(bool isDefault)
+{
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(m_port);
+    QString printers;
+    runTool(QStringLiteral("lpstat"), {QStringLiteral("-p")}, &printers);
+    if (printers.contains(queueName()) &&
+        !runTool(QStringLiteral("lpadmin"),
+                 {QStringLiteral("-h"), host, QStringLiteral("-x"), queueName()}))
+        return false;
+    if (!isDefault)
+        return true;
+    return runTool(QStringLiteral("lpadmin"),
+                   {QStringLiteral("-h"), host, QStringLiteral("-p"), queueName(),
+                    QStringLiteral("-E"), QStringLiteral("-v"),
+                    QStringLiteral("file:///dev/null")}) &&
+           runTool(QStringLiteral("lpadmin"),
+                   {QStringLiteral("-h"), host, QStringLiteral("-d"), queueName()});
+}
+
+QList<int> TCupsServer::jobs()
+{
+    QList<int> numbers;
+    QString listing;
+    if (!runTool(QStringLiteral("lpstat"),
+                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")}, &listing))
+        return numbers;
+    static const QRegularExpression jobLine(QStringLiteral("^\\S+-(\\d+)\\s"),
+                                            QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : jobLine.globalMatch(listing))
+        numbers.append(match.captured(1).toInt());
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+QString TCupsServer::waitForCompletedJobDocument(int job, int timeoutMs)
+{
+    const QRegularExpression completed(QStringLiteral("^\\S+-%1\\s").arg(job),
+                                       QRegularExpression::MultilineOption);
+    const bool done = QTest::qWaitFor(
+        [&] {
+            QString listing;
+            return runTool(
+                       QStringLiteral("lpstat"),
+                       {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o")},
+                       &listing) &&
+                   completed.match(listing).hasMatch();
+        },
+        timeoutMs);
+    if (!done)
+        return QString();
+    const QString document =
+        configPath(QStringLiteral("spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')));
+    return QFileInfo::exists(document) ? document : QString();
+}
