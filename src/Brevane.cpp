@@ -1,7 +1,54 @@
-#include <QApplication>
+#include "About.h"
+#include "Fonts.h"
+#include "Main.h"
+#include "Resources.h"
+#include "TBrevaneApplication.h"
+#include "TShellLauncher.h"
+#include "TStyleLibrary.h"
+
+#include <QMessageBox>
+
+#include <cxxabi.h>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+QString errorKind(const std::exception& error)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), std::free);
+    return QString::fromUtf8(status == 0 ? name.get() : typeid(error).name());
+}
+
+int reportApplicationError(const QString& kind, const QString& message)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Application Error"),
+                          QStringLiteral("Exception %1 in module Brevane.\n%2").arg(kind, message));
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    TBrevaneApplication app(argc, argv);
+    try {
+        InitBrevaneResources();
+        RegisterBundledFonts();
+        ApplyStartupStyle(QStringLiteral("TabletDark"));
+
+        TDesktopShellLauncher shellLauncher;
+        TForm1 form(shellLauncher);
+        TAboutBox aboutBox(&form);
+        form.setAboutBox(&aboutBox);
+        form.show();
+        return app.exec();
+    } catch (const std::exception& error) {
+        return reportApplicationError(errorKind(error), QString::fromUtf8(error.what()));
+    } catch (...) {
+        return reportApplicationError(QStringLiteral("unknown"), QString());
+    }
 }

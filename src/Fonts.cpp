@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
 
 QStringList RegisterFontFiles(const QString& folder, const QStringList& fileNames)
@@ -23,9 +24,9 @@ void RegisterBundledFonts()
 {
     // fontconfig does not index this folder, so without registering them the windows would get
     // a substitute with other metrics and the pixel layouts would not fit their captions.
-    // "MS Sans Serif" comes from the TrueType bitmap font: Qt maps no characters of the older
-    // .fon file, whose text would silently be drawn in a fallback face.
     RegisterFontFiles(QStringLiteral("/usr/share/wine/fonts"),
-                      {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf"),
-                       QStringLiteral("ms_sans_serif.ttf")});
+                      {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")});
+    // The "MS Sans Serif" shipped there is a bitmap font, which fontconfig commonly refuses, and
+    // it has no 11-pixel size; Tahoma has the same metrics and draws every size.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"));
 }

@@ -14,7 +14,7 @@ struct FontCase
     const char* family;
     int pixelSize;
     bool bold;
-    int drawnPixelSize;
+    const char* drawnFamily;
 };
 
 class BundledFontTest : public testing::TestWithParam<FontCase>
@@ -31,22 +31,22 @@ TEST_P(BundledFontTest, DrawsTextInItsOwnFace)
     font.setPixelSize(c.pixelSize);
     font.setBold(c.bold);
 
-    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.family));
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.drawnFamily));
     const QRawFont face = QRawFont::fromFont(font);
-    EXPECT_EQ(face.familyName(), QString::fromLatin1(c.family));
-    EXPECT_EQ(face.pixelSize(), c.drawnPixelSize);
+    EXPECT_EQ(face.familyName().toLower(), QString::fromLatin1(c.drawnFamily).toLower());
+    EXPECT_EQ(face.pixelSize(), c.pixelSize);
     EXPECT_FALSE(face.glyphIndexesForString(QStringLiteral("Freeware tools")).contains(0));
 }
 
-// The sizes the two window layouts use. "MS Sans Serif" is a bitmap font whose smallest size is
-// 13 pixels, which has the look of the 11-pixel face.
+// The sizes the two window layouts use; "MS Sans Serif" is drawn by Tahoma, which shares its
+// metrics.
 INSTANTIATE_TEST_SUITE_P(LayoutFonts, BundledFontTest,
-                         testing::Values(FontCase{"Tahoma", 11, false, 11},
-                                         FontCase{"Tahoma", 13, false, 13},
-                                         FontCase{"Tahoma", 16, false, 16},
-                                         FontCase{"Tahoma", 11, true, 11},
-                                         FontCase{"MS Sans Serif", 11, false, 13},
-                                         FontCase{"MS Sans Serif", 11, true, 13}));
+                         testing::Values(FontCase{"Tahoma", 11, false, "Tahoma"},
+                                         FontCase{"Tahoma", 13, false, "Tahoma"},
+                                         FontCase{"Tahoma", 16, false, "Tahoma"},
+                                         FontCase{"Tahoma", 11, true, "Tahoma"},
+                                         FontCase{"MS Sans Serif", 11, false, "Tahoma"},
+                                         FontCase{"MS Sans Serif", 11, true, "Tahoma"}));
 
 TEST(FontFilesTest, SkipsFilesThatAreMissingOrNoFonts)
 {

@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "Resources.h"
+#include "TBrevaneApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
-    QApplication app(argc, argv);
+    // Saved files are compared byte for byte, so every run uses the same character set.
+    qputenv("LC_ALL", "C.UTF-8");
+    TBrevaneApplication app(argc, argv);
+    InitBrevaneResources();
     return RUN_ALL_TESTS();
 }

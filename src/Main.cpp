@@ -1,0 +1,264 @@
+#include "Main.h"
+#include "ui_Main.h"
+
+#include "About.h"
+#include "CodeFile.h"
+#include "DialogCodeGenerator.h"
+#include "EditorLines.h"
+#include "ErrorBox.h"
+#include "TShellLauncher.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <stdexcept>
+
+namespace {
+
+const QStringList SaveFileTypes{QStringLiteral("Text file (*.txt)"),
+                                QStringLiteral("Pascal file (*.pas)")};
+
+std::vector<std::string> toStdLines(const QStringList& lines)
+{
+    std::vector<std::string> result;
+    result.reserve(lines.size());
+    for (const QString& line : lines)
+        result.push_back(line.toStdString());
+    return result;
+}
+
+QString codeText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 1;
+    text.reserve(size);
+    for (const std::string& line : lines)
+        text.append(line).push_back('\n');
+    return QString::fromStdString(text);
+}
+
+// The suffix of a save-dialog file type such as "Pascal file (*.pas)".
+QString suffixOf(const QString& fileType)
+{
+    const qsizetype dot = fileType.lastIndexOf(QLatin1String("*."));
+    return fileType.mid(dot + 2).chopped(1);
+}
+
+} // namespace
+
+TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), shellLauncher(shellLauncher)
+{
+    ui->setupUi(this);
+    try {
+        FormCreate();
+    } catch (...) {
+        ShowException(std::current_exception());
+    }
+
+    // The first tab stop is the dialog-type group, which takes focus on its selected item.
+    for (QRadioButton* item : ui->RadioGroup1->findChildren<QRadioButton*>()) {
+        if (item->isChecked())
+            item->setFocus();
+    }
+
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    move(desktop.center() - rect().center());
+}
+
+TForm1::~TForm1() = default;
+
+QString TForm1::programFolder()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString TForm1::temporaryFilePath()
+{
+    return programFolder() + QStringLiteral("Code.tmp");
+}
+
+void TForm1::FormCreate()
+{
+    for (std::size_t i = 0; i < CheckBoxes.size(); ++i) {
+        const QString name = QStringLiteral("CheckBox%1").arg(i + 1);
+        CheckBoxes[i] = findChild<QCheckBox*>(name);
+        if (!CheckBoxes[i])
+            throw std::runtime_error("Check box " + name.toStdString() + " not found");
+    }
+    workBuffer = std::make_unique<TWorkBuffer>();
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog1->setNameFilters(SaveFileTypes);
+    SaveDialog1->selectFile(QStringLiteral("MessageDlg"));
+    SaveDialog1->setDefaultSuffix(suffixOf(SaveFileTypes.first()));
+    connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1,
+            [this](const QString& type) { SaveDialog1->setDefaultSuffix(suffixOf(type)); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    workBuffer.reset();
+
+    const QString path = temporaryFilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    QFile::remove(path);
+    if (QFileInfo::exists(path))
+        askToOpenProgramFolder();
+}
+
+void TForm1::askToOpenProgramFolder()
+{
+    QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"),
+                         QStringLiteral("Cannot clean-up generated temp file  (Code.tmp) from the "
+                                        "application folder. Do you want to open \r\n"
+                                        "the application folder?"),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::Yes);
+    question.setEscapeButton(QMessageBox::No);
+    if (question.exec() == QMessageBox::Yes)
+        shellLauncher.execute(this, QStringLiteral("open"), programFolder(), QString());
+}
+
+void TForm1::Button1Click()
+{
+    close();
+}
+
+void TForm1::Button6Click()
+{
+    aboutBox->showInFront();
+}
+
+void TForm1::Memo1Change()
+{
+    const bool hasText = !ui->Memo1->document()->isEmpty();
+    ui->Button7->setEnabled(hasText);
+    ui->Button8->setEnabled(hasText);
+}
+
+void TForm1::Memo1KeyPress(QKeyEvent* event)
+{
+    // A Delphi string literal needs every apostrophe doubled.
+    if (event->text() != QLatin1String("'"))
+        return;
+    event->accept();
+    ui->Memo1->insertPlainText(QStringLiteral("''"));
+}
+
+void TForm1::CheckBox12Click()
+{
+    ui->Memo1->setLineWrapMode(ui->CheckBox12->isChecked() ? QPlainTextEdit::WidgetWidth
+                                                           : QPlainTextEdit::NoWrap);
+}
+
+void TForm1::CheckBox13Click()
+{
+    ui->Memo1->setTabChangesFocus(!ui->CheckBox13->isChecked());
+}
+
+void TForm1::Button7Click()
+{
+    ui->Memo1->clear();
+}
+
+void TForm1::Button8Click()
+{
+    ui->Memo1->selectAll();
+    ui->Memo1->copy();
+}
+
+void TForm1::Button2Click()
+{
+    CreateMessageDlg();
+}
+
+void TForm1::ButtonControl()
+{
+    std::array<bool, DialogButtonCount> selected{};
+    for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
+        selected[i] = CheckBoxes[i]->isChecked();
+    ::ButtonControl(selected);
+    for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
+        CheckBoxes[i]->setChecked(selected[i]);
+}
+
+int TForm1::selectedDialogType() const
+{
+    const QList<QRadioButton*> items = ui->RadioGroup1->findChildren<QRadioButton*>();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void TForm1::CreateMessageDlg()
+{
+    ButtonControl();
+
+    DialogDescription description;
+    description.MessageLines = toStdLines(EditorLines(*ui->Memo1));
+    description.DialogTypeIndex = selectedDialogType();
+    for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
+        description.ButtonSelected[i] = CheckBoxes[i]->isChecked();
+    description.IncludeResultTest = ui->CheckBox14->isChecked();
+
+    ui->Memo2->setPlainText(codeText(GenerateDialogCode(description, *workBuffer)));
+}
+
+void TForm1::Memo2Change()
+{
+    const bool hasCode = !ui->Memo2->document()->isEmpty();
+    for (QWidget* command : {ui->Button3, ui->Button4, ui->Button5, ui->Button9, ui->Button10})
+        command->setEnabled(hasCode);
+}
+
+void TForm1::Button3Click()
+{
+    ui->Memo2->selectAll();
+    ui->Memo2->copy();
+}
+
+void TForm1::Button4Click()
+{
+    if (SaveDialog1->exec() != QDialog::Accepted)
+        return;
+    WriteCodeFile(SaveDialog1->selectedFiles().value(0), ui->Memo2->toPlainText());
+}
+
+void TForm1::Button5Click()
+{
+    if (ui->Memo2->document()->isEmpty())
+        return;
+    printer.print(this, EditorLines(*ui->Memo2), ui->Memo1->font());
+}
+
+void TForm1::Button9Click()
+{
+    ui->Memo2->clear();
+}
+
+void TForm1::Button10Click()
+{
+    const QString path = temporaryFilePath();
+    WriteCodeFile(path, ui->Memo2->toPlainText());
+    shellLauncher.execute(this, QStringLiteral("open"), QStringLiteral("notepad.exe"), path);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object; it shows any error that escapes an event handler and goes on, so
+// that no exception ever unwinds through Qt's event loop.
+class TBrevaneApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,177 @@
+#include "TWindowFixture.h"
+
+#include "TModalAnswerer.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Makes a file impossible to delete, even for root, while it lives.
+class TImmutableFile
+{
+public:
+    explicit TImmutableFile(const QString& path) : path(path)
+    {
+        EXPECT_EQ(QProcess::execute("chattr", {"+i", path}), 0);
+    }
+    ~TImmutableFile() { QProcess::execute("chattr", {"-i", path}); }
+
+private:
+    QString path;
+};
+
+// Each shell request as "verb|file|parameters", and whether the main window owned it.
+QStringList requestsOf(const TRecordingShellLauncher& launcher, const QWidget* owner)
+{
+    QStringList described;
+    for (const TRecordingShellLauncher::Request& r : launcher.requests) {
+        EXPECT_EQ(r.owner, owner);
+        described << r.verb + '|' + r.file + '|' + r.parameters;
+    }
+    return described;
+}
+
+} // namespace
+
+class HandOff : public TWindowFixture
+{
+protected:
+    // Closes the main window and returns the clean-up question it asked, answering it.
+    QString closeAnswering(QMessageBox::StandardButton answer)
+    {
+        QString asked;
+        TModalAnswerer<QMessageBox> answerer([&](QMessageBox* box) {
+            asked = box->text();
+            ++questions;
+            EXPECT_EQ(box->windowTitle(), "Error");
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                      box->button(QMessageBox::Yes));
+            EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+            box->button(answer)->click();
+        });
+        click("Button1");
+        return asked;
+    }
+
+    int questions = 0;
+};
+
+TEST_F(HandOff, TwoHandOffsLeaveOneFileWithTheSecondText)
+{
+    const QString path = TForm1::temporaryFilePath();
+    click("Button2");
+    click("Button10");
+    memo("Memo2")->setPlainText("second");
+    click("Button10");
+
+    EXPECT_EQ(readFile(path), "\xEF\xBB\xBFsecond");
+    const QString start = "open|notepad.exe|" + path;
+    EXPECT_EQ(requestsOf(launcher, form.get()), QStringList({start, start}));
+}
+
+TEST_F(HandOff, HandedOffBytesEqualSavedBytes)
+{
+    memo("Memo1")->setPlainText("Ünïcode\nand 'quotes'\n\n");
+    click("CheckBox14");
+    click("Button2");
+    click("Button10");
+
+    QTemporaryDir folder;
+    const QString saved = folder.filePath("Saved.pas");
+    TModalAnswerer<QFileDialog> answerer([&](QFileDialog* dialog) {
+        dialog->selectFile(saved);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    click("Button4");
+    EXPECT_EQ(readFile(TForm1::temporaryFilePath()), readFile(saved));
+}
+
+TEST_F(HandOff, FailedWriteShowsTheErrorAndStartsNothing)
+{
+    // A folder where the file should be makes creating it fail for root too.
+    QDir().mkdir(TForm1::temporaryFilePath());
+    click("Button2");
+    QString shown;
+    TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    click("Button10");
+    QDir().rmdir(TForm1::temporaryFilePath());
+    EXPECT_TRUE(shown.startsWith("Cannot create file \"" + TForm1::temporaryFilePath() + "\". ") ||
+                shown == "Stream write error.")
+        << shown.toStdString();
+    EXPECT_TRUE(launcher.requests.isEmpty());
+}
+
+TEST_F(HandOff, ClosingRemovesTheFileWithoutAQuestion)
+{
+    click("Button2");
+    click("Button10");
+    ASSERT_TRUE(QFile::exists(TForm1::temporaryFilePath()));
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    EXPECT_FALSE(QFile::exists(TForm1::temporaryFilePath()));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(HandOff, ClosingRemovesAFileLeftByAnEarlierRun)
+{
+    writeFile(TForm1::temporaryFilePath(), "left over");
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    EXPECT_FALSE(QFile::exists(TForm1::temporaryFilePath()));
+}
+
+TEST_F(HandOff, ClosingWithNoFileAsksNothing)
+{
+    QFile::remove(TForm1::temporaryFilePath());
+    EXPECT_EQ(closeAnswering(QMessageBox::Yes), "");
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+struct CleanUpAnswer
+{
+    QMessageBox::StandardButton answer;
+    bool opensFolder;
+};
+
+class CleanUpQuestion : public HandOff, public testing::WithParamInterface<CleanUpAnswer>
+{
+};
+
+TEST_P(CleanUpQuestion, AskedOnceWhenTheFileCannotBeDeleted)
+{
+    writeFile(TForm1::temporaryFilePath(), "held");
+    {
+        TImmutableFile held(TForm1::temporaryFilePath());
+        EXPECT_EQ(closeAnswering(GetParam().answer),
+                  "Cannot clean-up generated temp file  (Code.tmp) from the application folder. "
+                  "Do you want to open \r\nthe application folder?");
+    }
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(form->isVisible());
+    const QStringList opened{"open|" + TForm1::programFolder() + '|'};
+    EXPECT_EQ(requestsOf(launcher, form.get()), GetParam().opensFolder ? opened : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CleanUpQuestion,
+                         testing::Values(CleanUpAnswer{QMessageBox::Yes, true},
+                                         CleanUpAnswer{QMessageBox::No, false}));

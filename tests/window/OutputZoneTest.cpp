@@ -1,0 +1,234 @@
+#include "TWindowFixture.h"
+
+#include "TModalAnswerer.h"
+#include "TMount.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace {
+
+const char* const outputCommands[] = {"Button3", "Button4", "Button5", "Button9", "Button10"};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Picks a file type the way a user does, with the keyboard in the type list.
+void chooseFileType(QFileDialog* dialog, const QString& fileType)
+{
+    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    while (types->currentText() != fileType && types->currentIndex() < types->count() - 1)
+        QTest::keyClick(types, Qt::Key_Down);
+    ASSERT_EQ(types->currentText(), fileType);
+}
+
+// Puts the file name where the user types it, replacing what the dialog proposes. Setting the
+// text rather than typing keeps the file-name completer's pop-up from taking the keys.
+void typeFileName(QFileDialog* dialog, const QString& name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+}
+
+} // namespace
+
+class OutputZone : public TWindowFixture
+{
+protected:
+    // Saves through the real save dialog, typing `name` into it and picking the file type.
+    void saveAs(const QString& name, const QString& fileType = QString())
+    {
+        TModalAnswerer<QFileDialog> answerer([&](QFileDialog* dialog) {
+            proposedName = dialog->selectedFiles().value(0);
+            proposedType = dialog->selectedNameFilter();
+            if (!fileType.isEmpty())
+                chooseFileType(dialog, fileType);
+            typeFileName(dialog, name);
+            QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+        });
+        click("Button4");
+        ASSERT_TRUE(answerer.wasAnswered());
+    }
+
+    // Runs a command and returns the text of the error box it shows, or nothing.
+    QString errorShownBy(const char* command)
+    {
+        QString shown;
+        TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        click(command);
+        return shown;
+    }
+
+    QString proposedName;
+    QString proposedType;
+    QTemporaryDir folder;
+};
+
+TEST_F(OutputZone, GenerateWithNoButtonCheckedChecksOk)
+{
+    button("CheckBox3")->setChecked(false);
+    click("Button2");
+    EXPECT_TRUE(button("CheckBox3")->isChecked());
+    EXPECT_EQ(memo("Memo2")->toPlainText(), "MessageDlg ('', mtInformation, [mbOK], 0);\n");
+}
+
+TEST_F(OutputZone, TypedMessageGeneratesTheCallWithItsSettings)
+{
+    QPlainTextEdit* editor = memo("Memo1");
+    editor->setFocus();
+    QTest::keyClicks(editor, "Don't go");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "Save 'all'?");
+    click("RadioGroup1Item0");
+    click("CheckBox1");
+    click("CheckBox2");
+    click("CheckBox3");
+    click("CheckBox14");
+    click("Button2");
+    EXPECT_EQ(memo("Memo2")->toPlainText(), "Case MessageDlg ('Don''t go'\n"
+                                            " + #13#10 + 'Save ''all''?', mtConfirmation, "
+                                            "[mbYes, mbNo], 0) of \n"
+                                            "  mrYes:\n"
+                                            "    begin\n"
+                                            "    end;\n"
+                                            "  mrNo:\n"
+                                            "    begin\n"
+                                            "    end;\n"
+                                            "end;\n");
+}
+
+TEST_F(OutputZone, GeneratingAgainReplacesTheCode)
+{
+    memo("Memo2")->setPlainText("typed by hand");
+    click("Button2");
+    click("Button2");
+    EXPECT_EQ(memo("Memo2")->toPlainText(), "MessageDlg ('', mtInformation, [mbOK], 0);\n");
+}
+
+TEST_F(OutputZone, CommandsAreEnabledExactlyWhileThereIsCode)
+{
+    for (const char* name : outputCommands)
+        EXPECT_FALSE(button(name)->isEnabled()) << name;
+    click("Button2");
+    for (const char* name : outputCommands)
+        EXPECT_TRUE(button(name)->isEnabled()) << name;
+    click("Button9");
+    EXPECT_TRUE(memo("Memo2")->toPlainText().isEmpty());
+    for (const char* name : outputCommands)
+        EXPECT_FALSE(button(name)->isEnabled()) << name;
+    QTest::keyClicks(memo("Memo2"), "x");
+    for (const char* name : outputCommands)
+        EXPECT_TRUE(button(name)->isEnabled()) << name;
+}
+
+TEST_F(OutputZone, CopyTakesTheCodeAsEditedByHand)
+{
+    click("Button2");
+    QTest::keyClicks(memo("Memo2"), "// checked");
+    QGuiApplication::clipboard()->clear();
+    click("Button3");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), memo("Memo2")->toPlainText());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("// checked"));
+    EXPECT_EQ(memo("Memo2")->textCursor().selectedText().size(),
+              memo("Memo2")->toPlainText().size());
+}
+
+TEST_F(OutputZone, SaveWritesTheCodeWithMarkAndCrLf)
+{
+    memo("Memo1")->setPlainText("Café");
+    click("Button2");
+    saveAs(folder.filePath("Greeting"));
+    EXPECT_TRUE(proposedName.endsWith("/MessageDlg.txt") || proposedName.endsWith("/MessageDlg"))
+        << proposedName.toStdString();
+    EXPECT_EQ(proposedType, "Text file (*.txt)");
+    EXPECT_EQ(
+        readFile(folder.filePath("Greeting.txt")),
+        QByteArray("\xEF\xBB\xBFMessageDlg ('Caf\xC3\xA9', \r\nmtInformation, [mbOK], 0);\r\n"));
+}
+
+TEST_F(OutputZone, SaveAsPascalUsesItsExtensionAndIsProposedAgain)
+{
+    click("Button2");
+    saveAs(folder.filePath("Unit1"), "Pascal file (*.pas)");
+    EXPECT_TRUE(QFile::exists(folder.filePath("Unit1.pas")));
+
+    memo("Memo2")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo("Memo2"), "// more");
+    saveAs(folder.filePath("Unit2"));
+    EXPECT_EQ(proposedName, folder.filePath("Unit1.pas"));
+    EXPECT_EQ(proposedType, "Pascal file (*.pas)");
+    EXPECT_TRUE(readFile(folder.filePath("Unit2.pas")).endsWith("// more"));
+}
+
+TEST_F(OutputZone, SavingOverAnExistingFileAsksFirst)
+{
+    const QString path = folder.filePath("Existing.txt");
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    click("Button2");
+
+    QString question;
+    TModalAnswerer<QFileDialog> answerer([&](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        TModalAnswerer<QMessageBox> confirmation([&question](QMessageBox* box) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    click("Button4");
+    EXPECT_TRUE(question.contains("already exists")) << question.toStdString();
+    EXPECT_TRUE(readFile(path).startsWith("\xEF\xBB\xBFMessageDlg"));
+}
+
+TEST_F(OutputZone, FailedSaveShowsTheErrorAndLosesNothing)
+{
+    // A read-only folder stops root too; the file already there must survive the failed save.
+    const QString readOnly = folder.filePath("read-only");
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    const QString path = readOnly + "/Code.txt";
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("good");
+    existing.close();
+    TMount bind(readOnly, readOnly, nullptr, MS_BIND, nullptr);
+    ASSERT_TRUE(bind.mounted && bind.remountReadOnly()) << bind.error;
+
+    click("Button2");
+    QString shown;
+    // The error box comes only after the question about replacing the file has been answered.
+    std::optional<TModalAnswerer<QMessageBox>> errorBox;
+    TModalAnswerer<QFileDialog> answerer([&](QFileDialog* dialog) {
+        typeFileName(dialog, path);
+        TModalAnswerer<QMessageBox> confirmation([&](QMessageBox* box) {
+            box->button(QMessageBox::Yes)->click();
+            errorBox.emplace([&shown](QMessageBox* error) {
+                shown = error->text();
+                error->accept();
+            });
+        });
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    click("Button4");
+    EXPECT_EQ(shown, "Cannot create file \"" + path + "\". Read-only file system.");
+    EXPECT_EQ(readFile(path), "good");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(memo("Memo2")->toPlainText().isEmpty());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "About.h"
+#include "Main.h"
+#include "QtPrinters.h"
+#include "TRecordingShellLauncher.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A main window with its About box, shown and active, as start-up leaves them; the shell
+// requests are recorded instead of starting programs.
+class TWindowFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(launcher);
+        about = new TAboutBox(form.get());
+        form->setAboutBox(about);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void TearDown() override
+    {
+        if (form)
+            form->close();
+        form.reset();
+        QFile::remove(TForm1::temporaryFilePath());
+    }
+
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QAbstractButton* button(const char* name) const { return control<QAbstractButton>(name); }
+    QPlainTextEdit* memo(const char* name) const { return control<QPlainTextEdit>(name); }
+
+    // Clicks near the left edge, where a check box has its mark.
+    void click(const char* name) const
+    {
+        QAbstractButton* target = button(name);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
+    }
+
+    TRecordingShellLauncher launcher;
+    std::unique_ptr<TForm1> form;
+    TAboutBox* about = nullptr;
+};
