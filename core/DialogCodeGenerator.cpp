@@ -1,6 +1,7 @@
 #include "DialogCodeGenerator.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -33,39 +34,55 @@ std::string_view typeText(int dialogTypeIndex)
     return DialogTypes[dialogTypeIndex].typeText;
 }
 
-void appendEscaped(std::string& out, std::string_view line)
+// Walks the line as pieces of plain text, each followed by a run of apostrophes (empty after
+// the last piece), so that both the sizing and the filling pass skip plain text with memchr.
+template <typename Visit> void forEachRun(std::string_view line, Visit visit)
 {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const std::size_t runStart = std::min(line.find('\'', i), line.size());
-        out.append(line.substr(i, runStart - i));
-        for (i = runStart; i < line.size() && line[i] == '\''; ++i)
-            out += '\'';
-        if ((i - runStart) % 2 == 1)
-            out += '\'';
+    const char* text = line.data();
+    const char* const end = text + line.size();
+    while (text != end) {
+        const void* found = std::memchr(text, '\'', end - text);
+        const char* run = found ? static_cast<const char*>(found) : end;
+        const char* runEnd = run;
+        while (runEnd != end && *runEnd == '\'')
+            ++runEnd;
+        visit(std::string_view(text, run - text), static_cast<std::size_t>(runEnd - run));
+        text = runEnd;
     }
 }
 
-// Searching rather than std::count, which is not vectorised at -O2 and slows megabyte lines.
-std::size_t apostropheCount(std::string_view line)
+// Every odd run gets one more apostrophe.
+std::size_t escapedSize(std::string_view line)
 {
-    std::size_t count = 0;
-    for (std::size_t i = line.find('\''); i != std::string_view::npos; i = line.find('\'', i + 1))
-        ++count;
-    return count;
+    std::size_t size = line.size();
+    forEachRun(line, [&size](std::string_view, std::size_t run) { size += run % 2; });
+    return size;
 }
 
-// The line as a string literal between prefix and suffix, built in one allocation: a message can
-// have a million lines, and one line can be megabytes long. Escaping adds at most one
-// apostrophe per apostrophe.
+// Writes the escaped line at out, which has room for escapedSize(line) characters, and returns
+// the end of what was written.
+char* writeEscaped(char* out, std::string_view line)
+{
+    forEachRun(line, [&out](std::string_view text, std::size_t run) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+        const std::size_t escapedRun = run + run % 2;
+        std::memset(out, '\'', escapedRun);
+        out += escapedRun;
+    });
+    return out;
+}
+
+// The line as a string literal between prefix and suffix, sized exactly before it is filled: a
+// message can have a million lines, and one line can be megabytes long.
 std::string quotedLine(std::string_view prefix, std::string_view line, std::string_view suffix)
 {
-    std::string quoted;
-    quoted.reserve(prefix.size() + line.size() + apostropheCount(line) + 1 + suffix.size());
-    quoted.append(prefix);
-    appendEscaped(quoted, line);
-    quoted += '\'';
-    quoted.append(suffix);
+    std::string quoted(prefix.size() + escapedSize(line) + 1 + suffix.size(), '\0');
+    char* out = quoted.data();
+    out = std::copy(prefix.begin(), prefix.end(), out);
+    out = writeEscaped(out, line);
+    *out++ = '\'';
+    std::copy(suffix.begin(), suffix.end(), out);
     return quoted;
 }
 
@@ -79,9 +96,8 @@ void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected)
 
 std::string EscapeApostrophes(std::string_view line)
 {
-    std::string escaped;
-    escaped.reserve(line.size() + 2);
-    appendEscaped(escaped, line);
+    std::string escaped(escapedSize(line), '\0');
+    writeEscaped(escaped.data(), line);
     return escaped;
 }
 
