@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-sanitize bench clean
+.PHONY: deps configure build run screenshot test test-sanitize bench clean
 
 deps:
 	@scripts/install-deps
@@ -15,6 +15,12 @@ configure: deps $(BUILD)/CMakeCache.txt
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/src/Brevane
+
+screenshot: build
+	scripts/screenshot $(BUILD)/src/Brevane docs
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -33,3 +39,14 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# For the current user, no root needed; PREFIX=... installs elsewhere, and uninstall takes the same.
+PREFIX ?= $(HOME)/.local
+
+.PHONY: install uninstall
+
+install: build
+	desktop/install-user install $(BUILD)/src/Brevane "$(PREFIX)"
+
+uninstall:
+	desktop/install-user uninstall "$(PREFIX)"
