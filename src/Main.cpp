@@ -58,11 +58,7 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), shellLauncher(shellLauncher)
 {
     ui->setupUi(this);
-    try {
-        FormCreate();
-    } catch (...) {
-        ShowException(std::current_exception());
-    }
+    ReportingErrors([this] { FormCreate(); });
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
     for (QRadioButton* item : ui->RadioGroup1->findChildren<QRadioButton*>()) {
@@ -187,7 +183,7 @@ void TForm1::Button8Click()
 
 void TForm1::Button2Click()
 {
-    CreateMessageDlg();
+    ReportingErrors([this] { CreateMessageDlg(); });
 }
 
 void TForm1::ButtonControl()
@@ -241,14 +237,15 @@ void TForm1::Button4Click()
 {
     if (SaveDialog1->exec() != QDialog::Accepted)
         return;
-    WriteCodeFile(SaveDialog1->selectedFiles().value(0), ui->Memo2->toPlainText());
+    ReportingErrors(
+        [this] { WriteCodeFile(SaveDialog1->selectedFiles().value(0), ui->Memo2->toPlainText()); });
 }
 
 void TForm1::Button5Click()
 {
     if (ui->Memo2->document()->isEmpty())
         return;
-    printer.print(this, EditorLines(*ui->Memo2), ui->Memo1->font());
+    ReportingErrors([this] { printer.print(this, EditorLines(*ui->Memo2), ui->Memo1->font()); });
 }
 
 void TForm1::Button9Click()
@@ -258,7 +255,9 @@ void TForm1::Button9Click()
 
 void TForm1::Button10Click()
 {
-    const QString path = temporaryFilePath();
-    WriteCodeFile(path, ui->Memo2->toPlainText());
-    shellLauncher.execute(this, QStringLiteral("open"), QStringLiteral("notepad.exe"), path);
+    ReportingErrors([this] {
+        const QString path = temporaryFilePath();
+        WriteCodeFile(path, ui->Memo2->toPlainText());
+        shellLauncher.execute(this, QStringLiteral("open"), QStringLiteral("notepad.exe"), path);
+    });
 }

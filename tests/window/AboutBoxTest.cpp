@@ -71,26 +71,39 @@ TEST_F(AboutBox, ClosingTheMainWindowWhileItIsShownEndsBoth)
     EXPECT_TRUE(box.isNull());
 }
 
-TEST(ErrorPolicy, AHandlerThatThrowsShowsTheMessageAndTheProgramGoesOn)
-{
-    QPushButton failing("Fail");
-    int clicks = 0;
-    QObject::connect(&failing, &QPushButton::clicked, [&clicks] {
-        ++clicks;
-        throw std::runtime_error("Something went wrong");
-    });
-    failing.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&failing));
+namespace {
 
+// An object whose event handling fails, as any handler might.
+class TFailingObject : public QObject
+{
+public:
+    int events = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++events;
+        throw std::runtime_error("Something went wrong");
+    }
+};
+
+} // namespace
+
+TEST(ErrorPolicy, AnEventHandlerThatThrowsShowsTheMessageAndTheProgramGoesOn)
+{
+    TFailingObject failing;
     for (int round = 1; round <= 2; ++round) {
         QString shown;
         TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
             shown = box->text();
             box->accept();
         });
-        QTest::mouseClick(&failing, Qt::LeftButton);
+        QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&failing);
         EXPECT_TRUE(answerer.wasAnswered());
         EXPECT_EQ(shown, "Something went wrong.");
-        EXPECT_EQ(clicks, round);
+        EXPECT_EQ(failing.events, round);
     }
 }
