@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,25 +53,46 @@ QString message(int bytes, int paragraphs)
     return text;
 }
 
-// Milliseconds of each run of the action, after the action has settled once; setUp runs
-// untimed before each.
-double medianMilliseconds(int runs, const std::function<void()>& setUp,
-                          const std::function<void()>& action)
+// Times one run of an action, including the events it posts (repaints, layout updates), which
+// are part of its cost; setUp and the events it leaves run untimed.
+double milliseconds(const std::function<void()>& setUp, const std::function<void()>& action)
 {
-    std::vector<double> times;
+    setUp();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Case
+{
+    std::function<void()> setUp;
+    std::function<void()> action;
+};
+
+// Median milliseconds of a case and of its baseline, run alternately so that a change in the
+// machine's load during the run falls on both; one untimed run of each settles them first.
+std::pair<double, double> alternate(int runs, const Case& subject, const Case& baseline)
+{
+    std::vector<double> subjectTimes;
+    std::vector<double> baselineTimes;
     for (int run = -1; run < runs; ++run) {
-        setUp();
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        // What the action posts (repaints, layout updates) is part of its cost.
-        QCoreApplication::processEvents();
-        if (run >= 0)
-            times.push_back(timer.nsecsElapsed() / 1e6);
+        const double subjectTime = milliseconds(subject.setUp, subject.action);
+        const double baselineTime = milliseconds(baseline.setUp, baseline.action);
+        if (run < 0)
+            continue;
+        subjectTimes.push_back(subjectTime);
+        baselineTimes.push_back(baselineTime);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {median(subjectTimes), median(baselineTimes)};
 }
 
 // Lays out every paragraph of the editor the way its document would at its current width.
@@ -95,11 +117,24 @@ void layOutOnce(const QPlainTextEdit& editor)
         std::puts("");
 }
 
-void placeCursorAtEnd(QPlainTextEdit* editor)
+// The main window as the program shows it, with the controls the benchmarks drive.
+struct TWindow
 {
-    editor->setFocus();
-    editor->moveCursor(QTextCursor::End);
-}
+    explicit TWindow(TShellLauncher& launcher) : form(launcher)
+    {
+        form.resize(854, 605);
+        form.show();
+        memo1 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        memo2 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
+        generate = form.findChild<QAbstractButton*>(QStringLiteral("Button2"));
+    }
+    bool ready() { return QTest::qWaitForWindowExposed(&form) && memo1 && memo2 && generate; }
+
+    TForm1 form;
+    QPlainTextEdit* memo1 = nullptr;
+    QPlainTextEdit* memo2 = nullptr;
+    QAbstractButton* generate = nullptr;
+};
 
 struct Goal
 {
@@ -120,58 +155,61 @@ int main(int argc, char** argv)
     ApplyStartupStyle(QStringLiteral("TabletDark"));
 
     TIdleShellLauncher launcher;
-    TForm1 form(launcher);
-    form.resize(854, 605);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        std::fprintf(stderr, "The main window was not shown\n");
+    TWindow large(launcher);
+    TWindow larger(launcher);
+    TWindow small(launcher);
+    if (!large.ready() || !larger.ready() || !small.ready()) {
+        std::fprintf(stderr, "The main window or its Memo1, Memo2 or Button2 was not shown\n");
         return 1;
     }
-    auto* const memo1 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    auto* const memo2 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
-    auto* const generate = form.findChild<QAbstractButton*>(QStringLiteral("Button2"));
-    if (!memo1 || !memo2 || !generate) {
-        std::fprintf(stderr, "Memo1, Memo2 or Button2 not found\n");
-        return 1;
-    }
-    const auto nothing = [] {};
+    large.memo1->setPlainText(message(megabyte, paragraphCount));
+    larger.memo1->setPlainText(message(2 * megabyte, 2 * paragraphCount));
+    small.memo1->setPlainText(QStringLiteral("Save your changes?"));
     const int generateRuns = 7;
     const int typingRuns = 101;
 
-    const QString oneMegabyte = message(megabyte, paragraphCount);
-    memo1->setPlainText(message(2 * megabyte, 2 * paragraphCount));
-    const double generate2 = medianMilliseconds(generateRuns, nothing, [&] { generate->click(); });
+    const auto nothing = [] {};
+    const auto click = [](TWindow& window) { return [&window] { window.generate->click(); }; };
+    large.generate->click();
+    const QString code = large.memo2->toPlainText();
+    const auto [generate1, floor] =
+        alternate(generateRuns, {nothing, click(large)}, {nothing, [&] {
+                                                              layOutOnce(*large.memo1);
+                                                              large.memo2->setPlainText(code);
+                                                          }});
+    const auto [generate2, generate1Again] =
+        alternate(generateRuns, {nothing, click(larger)}, {nothing, click(large)});
 
-    memo1->setPlainText(oneMegabyte);
-    const double generate1 = medianMilliseconds(generateRuns, nothing, [&] { generate->click(); });
-    const QString code = memo2->toPlainText();
-    const double floor = medianMilliseconds(generateRuns, nothing, [&] {
-        layOutOnce(*memo1);
-        memo2->setPlainText(code);
-    });
-
-    const auto typeLetter = [&] { QTest::keyClick(memo1, 'a'); };
-    const auto typeApostrophe = [&] { QTest::keyClick(memo1, '\''); };
-    const auto atEnd = [&] { placeCursorAtEnd(memo1); };
-    const double letterInLarge = medianMilliseconds(typingRuns, atEnd, typeLetter);
-    const double apostropheInLarge = medianMilliseconds(typingRuns, atEnd, typeApostrophe);
-    memo1->setPlainText(QStringLiteral("Save your changes?"));
-    const double letterInOneLine = medianMilliseconds(typingRuns, atEnd, typeLetter);
+    const auto atEnd = [](TWindow& window) {
+        return [&window] {
+            window.memo1->setFocus();
+            window.memo1->moveCursor(QTextCursor::End);
+        };
+    };
+    const auto type = [](TWindow& window, char key) {
+        return [&window, key] { QTest::keyClick(window.memo1, key); };
+    };
+    const auto [letterInLarge, letterInOneLine] =
+        alternate(typingRuns, {atEnd(large), type(large, 'a')}, {atEnd(small), type(small, 'a')});
+    const auto [apostropheInLarge, letterAgain] =
+        alternate(typingRuns, {atEnd(large), type(large, '\'')}, {atEnd(large), type(large, 'a')});
 
     std::printf("medians, ms:\n");
     std::printf("  Generate Code, 1 MB in %d paragraphs %10.2f\n", paragraphCount, generate1);
     std::printf("  layout pass plus code view fill (floor) %10.2f\n", floor);
-    std::printf("  Generate Code, 2 MB in %d paragraphs %10.2f\n", 2 * paragraphCount, generate2);
+    std::printf("  Generate Code, 2 MB in %d paragraphs %10.2f  (1 MB beside it: %.2f)\n",
+                2 * paragraphCount, generate2, generate1Again);
     std::printf("  letter typed at the end of 1 MB         %10.3f\n", letterInLarge);
     std::printf("  letter typed into a one-line message    %10.3f\n", letterInOneLine);
-    std::printf("  apostrophe typed at the end of 1 MB     %10.3f\n", apostropheInLarge);
+    std::printf("  apostrophe typed at the end of 1 MB     %10.3f  (letter beside it: %.3f)\n",
+                apostropheInLarge, letterAgain);
     std::printf("\n");
 
     const Goal goals[] = {
         {"Generate Code 1 MB / floor", generate1 / floor, 1.5},
-        {"Generate Code 2 MB / 1 MB", generate2 / generate1, 2.2},
+        {"Generate Code 2 MB / 1 MB", generate2 / generate1Again, 2.2},
         {"letter at end of 1 MB / in one line", letterInLarge / letterInOneLine, 2.0},
-        {"apostrophe / letter, end of 1 MB", apostropheInLarge / letterInLarge, 1.5},
+        {"apostrophe / letter, end of 1 MB", apostropheInLarge / letterAgain, 1.5},
     };
     for (const Goal& goal : goals) {
         std::printf("%-40s %8.2f  (goal <= %.1f: %s)\n", goal.what, goal.value, goal.limit,
