@@ -1,0 +1,248 @@
+#include "InstallTools.h"
+
+#include "TShellLauncher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct Validation
+{
+    const char* file;
+    const char* tool;
+    QStringList options;
+};
+
+void PrintTo(const Validation& v, std::ostream* os)
+{
+    *os << v.file;
+}
+
+const Validation validations[] = {
+    {"desktop/org.brevane.Brevane.desktop", "desktop-file-validate", {}},
+    {"desktop/org.brevane.Brevane.metainfo.xml",
+     "appstreamcli",
+     {QStringLiteral("validate"), QStringLiteral("--no-net")}},
+};
+
+RunResult validate(const Validation& v, const QString& path)
+{
+    return RunProgram(QString::fromLatin1(v.tool), v.options + QStringList{path});
+}
+
+class DesktopFileValidation : public testing::TestWithParam<Validation>
+{
+};
+
+TEST_P(DesktopFileValidation, ShippedFilePasses)
+{
+    const RunResult result = validate(GetParam(), SourcePath(GetParam().file));
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DesktopFileValidation, testing::ValuesIn(validations));
+
+// A prefix to install into and what the user already had there.
+struct PrefixCase
+{
+    const char* name;
+    QString prefix;
+    QStringList existing; // folders end in '/'
+};
+
+void PrintTo(const PrefixCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const PrefixCase prefixCases[] = {
+    {"NewFolder", QStringLiteral("new/prefix"), {}},
+    {"SharedFoldersInUse",
+     QStringLiteral("home/.local"),
+     {QStringLiteral("bin/other-tool"), QStringLiteral("share/applications/other.desktop"),
+      QStringLiteral("share/icons/hicolor/32x32/apps/"), QStringLiteral("lib/")}},
+    {"CharactersTheEntryMustEscape", QStringLiteral("my \"tools\" $HOME `x` 100% back\\slash"), {}},
+};
+
+class InstallRoundTrip : public testing::TestWithParam<PrefixCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        prefix = root.filePath(GetParam().prefix);
+        for (const QString& path : GetParam().existing) {
+            if (path.endsWith(QLatin1Char('/')))
+                ASSERT_TRUE(QDir().mkpath(prefix + QLatin1Char('/') + path));
+            else
+                WriteFile(prefix + QLatin1Char('/') + path, "the user's own\n");
+        }
+        before = TreeOf(root.path());
+    }
+
+    QString installed(const QString& relative) const
+    {
+        return prefix + QLatin1Char('/') + relative;
+    }
+
+    QTemporaryDir root;
+    QString prefix;
+    QStringList before;
+};
+
+TEST_P(InstallRoundTrip, InstallsEveryPieceAndUninstallLeavesTheTreeAsItWas)
+{
+    const RunResult install = Install(prefix);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+
+    QStringList added = TreeOf(prefix);
+    for (const QString& path : GetParam().existing)
+        added.removeAll(path);
+    for (const QString& file : InstalledFiles)
+        EXPECT_TRUE(added.contains(file)) << file.toStdString();
+    for (const QString& path : added) {
+        EXPECT_TRUE(path.endsWith(QLatin1Char('/')) || InstalledFiles.contains(path) ||
+                    GetParam().existing.contains(path))
+            << "unexpected " << path.toStdString();
+    }
+
+    // The command on the path starts the program in its own folder, where it writes Code.tmp.
+    const QFileInfo program(installed(QStringLiteral("lib/brevane/Brevane")));
+    EXPECT_TRUE(program.isExecutable());
+    EXPECT_EQ(ReadFile(program.filePath()), ReadFile(BuiltExecutable()));
+    EXPECT_EQ(QFileInfo(installed(QStringLiteral("bin/brevane"))).canonicalFilePath(),
+              program.canonicalFilePath());
+
+    // The menu entry starts that command, whatever the folder names hold.
+    const QString entry =
+        installed(QStringLiteral("share/applications/org.brevane.Brevane.desktop"));
+    EXPECT_EQ(
+        ExpandDesktopExec(DesktopEntryValue(entry, QStringLiteral("Exec")), QStringLiteral("F")),
+        QStringList({installed(QStringLiteral("bin/brevane")), QStringLiteral("F")}));
+    const RunResult entryCheck = validate(validations[0], entry);
+    EXPECT_EQ(entryCheck.exitCode, 0) << entryCheck.output.toStdString();
+    const RunResult metadataCheck =
+        validate(validations[1],
+                 installed(QStringLiteral("share/metainfo/org.brevane.Brevane.metainfo.xml")));
+    EXPECT_EQ(metadataCheck.exitCode, 0) << metadataCheck.output.toStdString();
+
+    EXPECT_EQ(ReadFile(installed(
+                  QStringLiteral("share/icons/hicolor/32x32/apps/org.brevane.Brevane.png"))),
+              ReadFile(SourcePath(QStringLiteral("resources/pictures/brevane.png"))));
+    EXPECT_EQ(ReadFile(installed(
+                  QStringLiteral("share/icons/hicolor/scalable/apps/org.brevane.Brevane.svg"))),
+              ReadFile(SourcePath(QStringLiteral("resources/pictures/brevane.svg"))));
+
+    const RunResult uninstall = Uninstall(prefix);
+    ASSERT_EQ(uninstall.exitCode, 0) << uninstall.output.toStdString();
+    EXPECT_EQ(TreeOf(root.path()), before);
+    for (const QString& path : GetParam().existing) {
+        if (!path.endsWith(QLatin1Char('/'))) {
+            EXPECT_EQ(ReadFile(installed(path)), "the user's own\n") << path.toStdString();
+        }
+    }
+}
+
+TEST_P(InstallRoundTrip, SecondInstallReplacesTheFirstAndOneUninstallRemovesIt)
+{
+    ASSERT_EQ(Install(prefix).exitCode, 0);
+    const QStringList once = TreeOf(root.path());
+    const RunResult again = Install(prefix);
+    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    EXPECT_EQ(TreeOf(root.path()), once);
+
+    ASSERT_EQ(Uninstall(prefix).exitCode, 0);
+    EXPECT_EQ(TreeOf(root.path()), before);
+}
+
+TEST_P(InstallRoundTrip, AFileInTheWayStopsTheInstallAndWhatWasMadeIsTakenBack)
+{
+    // The entry comes after the program folder and the command, so those must be taken back.
+    const QString inTheWay =
+        installed(QStringLiteral("share/applications/org.brevane.Brevane.desktop"));
+    WriteFile(inTheWay, "someone else's\n");
+    const QStringList withIt = TreeOf(root.path());
+
+    const RunResult install = Install(prefix);
+    EXPECT_NE(install.exitCode, 0);
+    EXPECT_TRUE(install.output.contains(inTheWay)) << install.output.toStdString();
+    EXPECT_EQ(TreeOf(root.path()), withIt);
+    EXPECT_EQ(ReadFile(inTheWay), "someone else's\n");
+}
+
+TEST_P(InstallRoundTrip, UninstallKeepsTheProgramFolderWhileItHoldsFilesOfItsOwn)
+{
+    ASSERT_EQ(Install(prefix).exitCode, 0);
+    // A hand-off file left by a program that was still running.
+    WriteFile(installed(QStringLiteral("lib/brevane/Code.tmp")), "code\n");
+
+    ASSERT_EQ(Uninstall(prefix).exitCode, 0);
+    QStringList left = TreeOf(root.path());
+    for (const QString& path : before)
+        left.removeOne(path);
+    const QString programFolder =
+        QDir(root.path()).relativeFilePath(installed(QStringLiteral("lib/brevane")));
+    QStringList expected{programFolder + QLatin1Char('/'),
+                         programFolder + QStringLiteral("/Code.tmp")};
+    // The folders above it stay too, unless the user had them already.
+    for (QString folder = QFileInfo(programFolder).path(); folder != QLatin1String(".");
+         folder = QFileInfo(folder).path()) {
+        if (!before.contains(folder + QLatin1Char('/')))
+            expected.prepend(folder + QLatin1Char('/'));
+    }
+    EXPECT_EQ(left, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, InstallRoundTrip, testing::ValuesIn(prefixCases),
+                         [](const testing::TestParamInfo<PrefixCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct FailingCall
+{
+    const char* name;
+    QStringList arguments; // "@" stands for an empty temporary folder
+};
+
+void PrintTo(const FailingCall& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstallerRefuses : public testing::TestWithParam<FailingCall>
+{
+};
+
+TEST_P(InstallerRefuses, FailsWithAMessageAndTouchesNothing)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(QStringLiteral("@"), root.path());
+    const RunResult result = RunInstaller(arguments);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_TRUE(result.output.startsWith(QStringLiteral("install-user: ")))
+        << result.output.toStdString();
+    EXPECT_TRUE(TreeOf(root.path()).isEmpty());
+}
+
+const FailingCall failingCalls[] = {
+    {"UninstallWhereNothingIsInstalled", {QStringLiteral("uninstall"), QStringLiteral("@")}},
+    {"ProgramNotBuilt",
+     {QStringLiteral("install"), QStringLiteral("@/missing/Brevane"), QStringLiteral("@/prefix")}},
+    {"NoCommand", {}},
+    {"MissingPrefix", {QStringLiteral("install"), QStringLiteral("@/Brevane")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, InstallerRefuses, testing::ValuesIn(failingCalls),
+                         [](const testing::TestParamInfo<FailingCall>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

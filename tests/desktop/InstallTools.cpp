@@ -1,0 +1,108 @@
+#include "InstallTools.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <stdexcept>
+
+const QStringList InstalledFiles{
+    QStringLiteral("bin/brevane"),
+    QStringLiteral("lib/brevane/Brevane"),
+    QStringLiteral("lib/brevane/install-manifest"),
+    QStringLiteral("share/applications/org.brevane.Brevane.desktop"),
+    QStringLiteral("share/icons/hicolor/32x32/apps/org.brevane.Brevane.png"),
+    QStringLiteral("share/icons/hicolor/scalable/apps/org.brevane.Brevane.svg"),
+    QStringLiteral("share/metainfo/org.brevane.Brevane.metainfo.xml"),
+};
+
+RunResult RunProgram(const QString& program, const QStringList& arguments,
+                     const QProcessEnvironment& environment, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    RunResult result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.output = QStringLiteral("%1 did not finish: %2").arg(program, process.errorString());
+        return result;
+    }
+    result.output = QString::fromLocal8Bit(process.readAll());
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    return result;
+}
+
+RunResult RunInstaller(const QStringList& arguments)
+{
+    return RunProgram(SourcePath(QStringLiteral("desktop/install-user")), arguments);
+}
+
+RunResult Install(const QString& prefix)
+{
+    return RunInstaller({QStringLiteral("install"), BuiltExecutable(), prefix});
+}
+
+RunResult Uninstall(const QString& prefix)
+{
+    return RunInstaller({QStringLiteral("uninstall"), prefix});
+}
+
+QString SourcePath(const QString& relative)
+{
+    return QStringLiteral(BREVANE_SOURCE_DIR "/") + relative;
+}
+
+QString BuiltExecutable()
+{
+    return QStringLiteral(BREVANE_EXECUTABLE);
+}
+
+QStringList TreeOf(const QString& root)
+{
+    QStringList tree;
+    const QDir base(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        QString path = base.relativeFilePath(entry.filePath());
+        if (entry.isDir() && !entry.isSymLink())
+            path += QLatin1Char('/');
+        tree.append(path);
+    }
+    tree.sort();
+    return tree;
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QString DesktopEntryValue(const QString& path, const QString& key)
+{
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString& line : QString::fromUtf8(ReadFile(path)).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return QString();
+}
