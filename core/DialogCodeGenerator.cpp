@@ -1,6 +1,8 @@
 #include "DialogCodeGenerator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -34,15 +36,38 @@ std::string_view typeText(int dialogTypeIndex)
     return DialogTypes[dialogTypeIndex].typeText;
 }
 
+// The first apostrophe from text on, or end. In ordinary text apostrophes are a few dozen
+// characters apart, where a call to memchr costs more than the search itself, so the nearby
+// characters are tested eight at a time first; memchr's wider search takes the long stretches.
+const char* findApostrophe(const char* text, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highBits = 0x8080808080808080;
+        for (const char* nearEnd = text + std::min<std::ptrdiff_t>(end - text, 64);
+             nearEnd - text >= 8; text += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text, sizeof word);
+            // The high bit of each byte that was an apostrophe, and perhaps of later bytes: the
+            // lowest one set is exact.
+            const std::uint64_t zeroed = word ^ (ones * '\'');
+            const std::uint64_t found = (zeroed - ones) & ~zeroed & highBits;
+            if (found)
+                return text + std::countr_zero(found) / 8;
+        }
+    }
+    const void* found = std::memchr(text, '\'', end - text);
+    return found ? static_cast<const char*>(found) : end;
+}
+
 // Walks the line as pieces of plain text, each followed by a run of apostrophes (empty after
-// the last piece), so that both the sizing and the filling pass skip plain text with memchr.
+// the last piece), so that both the sizing and the filling pass skip plain text quickly.
 template <typename Visit> void forEachRun(std::string_view line, Visit visit)
 {
     const char* text = line.data();
     const char* const end = text + line.size();
     while (text != end) {
-        const void* found = std::memchr(text, '\'', end - text);
-        const char* run = found ? static_cast<const char*>(found) : end;
+        const char* run = findApostrophe(text, end);
         const char* runEnd = run;
         while (runEnd != end && *runEnd == '\'')
             ++runEnd;
