@@ -60,54 +60,41 @@ const char* findApostrophe(const char* text, const char* end)
     return found ? static_cast<const char*>(found) : end;
 }
 
-// Walks the line as pieces of plain text, each followed by a run of apostrophes (empty after
-// the last piece), so that both the sizing and the filling pass skip plain text quickly.
-template <typename Visit> void forEachRun(std::string_view line, Visit visit)
+// Gives every odd run of apostrophes one more. A run is copied together with the text before it,
+// in one piece, so that each run costs a single append.
+void appendEscaped(std::string& out, std::string_view line)
 {
     const char* text = line.data();
     const char* const end = text + line.size();
     while (text != end) {
-        const char* run = findApostrophe(text, end);
+        const char* const run = findApostrophe(text, end);
         const char* runEnd = run;
         while (runEnd != end && *runEnd == '\'')
             ++runEnd;
-        visit(std::string_view(text, run - text), static_cast<std::size_t>(runEnd - run));
+        out.append(text, runEnd - text);
+        if ((runEnd - run) % 2 == 1)
+            out += '\'';
         text = runEnd;
     }
 }
 
-// Every odd run gets one more apostrophe.
-std::size_t escapedSize(std::string_view line)
+// Room for one added apostrophe in sixteen characters: enough for ordinary text, so that a line
+// of megabytes is not copied again while it is escaped; denser text grows the string as usual.
+std::size_t escapedCapacity(std::string_view line)
 {
-    std::size_t size = line.size();
-    forEachRun(line, [&size](std::string_view, std::size_t run) { size += run % 2; });
-    return size;
+    return line.size() + line.size() / 16 + 1;
 }
 
-// Writes the escaped line at out, which has room for escapedSize(line) characters, and returns
-// the end of what was written.
-char* writeEscaped(char* out, std::string_view line)
-{
-    forEachRun(line, [&out](std::string_view text, std::size_t run) {
-        std::memcpy(out, text.data(), text.size());
-        out += text.size();
-        const std::size_t escapedRun = run + run % 2;
-        std::memset(out, '\'', escapedRun);
-        out += escapedRun;
-    });
-    return out;
-}
-
-// The line as a string literal between prefix and suffix, sized exactly before it is filled: a
+// The line as a string literal between prefix and suffix, built in one allocation as a rule: a
 // message can have a million lines, and one line can be megabytes long.
 std::string quotedLine(std::string_view prefix, std::string_view line, std::string_view suffix)
 {
-    std::string quoted(prefix.size() + escapedSize(line) + 1 + suffix.size(), '\0');
-    char* out = quoted.data();
-    out = std::copy(prefix.begin(), prefix.end(), out);
-    out = writeEscaped(out, line);
-    *out++ = '\'';
-    std::copy(suffix.begin(), suffix.end(), out);
+    std::string quoted;
+    quoted.reserve(prefix.size() + escapedCapacity(line) + 1 + suffix.size());
+    quoted.append(prefix);
+    appendEscaped(quoted, line);
+    quoted += '\'';
+    quoted.append(suffix);
     return quoted;
 }
 
@@ -121,8 +108,9 @@ void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected)
 
 std::string EscapeApostrophes(std::string_view line)
 {
-    std::string escaped(escapedSize(line), '\0');
-    writeEscaped(escaped.data(), line);
+    std::string escaped;
+    escaped.reserve(escapedCapacity(line));
+    appendEscaped(escaped, line);
     return escaped;
 }
 
