@@ -91,15 +91,6 @@ void TForm1::FormCreate()
             throw std::runtime_error("Check box " + name.toStdString() + " not found");
     }
     workBuffer = std::make_unique<TWorkBuffer>();
-
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog1->setNameFilters(SaveFileTypes);
-    SaveDialog1->selectFile(QStringLiteral("MessageDlg"));
-    SaveDialog1->setDefaultSuffix(suffixOf(SaveFileTypes.first()));
-    connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1,
-            [this](const QString& type) { SaveDialog1->setDefaultSuffix(suffixOf(type)); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -233,9 +224,26 @@ void TForm1::Button3Click()
     ui->Memo2->copy();
 }
 
+// Made on first use rather than at start-up, which it would slow noticeably; it is kept so
+// that the last file and type are proposed again.
+QFileDialog* TForm1::saveDialog()
+{
+    if (SaveDialog1)
+        return SaveDialog1;
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog1->setNameFilters(SaveFileTypes);
+    SaveDialog1->selectFile(QStringLiteral("MessageDlg"));
+    SaveDialog1->setDefaultSuffix(suffixOf(SaveFileTypes.first()));
+    connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1,
+            [this](const QString& type) { SaveDialog1->setDefaultSuffix(suffixOf(type)); });
+    return SaveDialog1;
+}
+
 void TForm1::Button4Click()
 {
-    if (SaveDialog1->exec() != QDialog::Accepted)
+    if (saveDialog()->exec() != QDialog::Accepted)
         return;
     ReportingErrors(
         [this] { WriteCodeFile(SaveDialog1->selectedFiles().value(0), ui->Memo2->toPlainText()); });

@@ -61,6 +61,7 @@ private:
     void ButtonControl();
     int selectedDialogType() const;
     void askToOpenProgramFolder();
+    QFileDialog* saveDialog();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::array<QCheckBox*, 11> CheckBoxes{};

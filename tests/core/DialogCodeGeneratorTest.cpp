@@ -76,7 +76,8 @@ struct GeneratorCase
 };
 
 class GeneratorTable : public testing::TestWithParam<GeneratorCase>
-{};
+{
+};
 
 TEST_P(GeneratorTable, ProducesExactLines)
 {
@@ -95,37 +96,41 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratorCase{"OneEmptyLineIsTheTwoLineForm",
                       describe({""}, Information, {OK}, false),
                       {"MessageDlg ('', ", "mtInformation, [mbOK], 0);"}},
-        GeneratorCase{"LastLineEmptyEndsWithTheEmptyLiteral",
-                      describe({"a", "b", ""}, Information, {OK}, false),
-                      {"MessageDlg ('a'", " + #13#10 + 'b'",
-                       " + #13#10 + '', mtInformation, [mbOK], 0);"}},
-        GeneratorCase{"CustomType", describe({"x"}, Custom, {OK}, false),
+        GeneratorCase{
+            "LastLineEmptyEndsWithTheEmptyLiteral",
+            describe({"a", "b", ""}, Information, {OK}, false),
+            {"MessageDlg ('a'", " + #13#10 + 'b'", " + #13#10 + '', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"CustomType",
+                      describe({"x"}, Custom, {OK}, false),
                       {"MessageDlg ('x', ", "mtCustom, [mbOK], 0);"}},
-        GeneratorCase{"OnlyHelp", describe({"x"}, Confirmation, {Help}, false),
+        GeneratorCase{"OnlyHelp",
+                      describe({"x"}, Confirmation, {Help}, false),
                       {"MessageDlg ('x', ", "mtConfirmation, [mbHelp], 0);"}},
-        GeneratorCase{"AllElevenButtons",
-                      describe({}, Warning,
-                               {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll,
-                                Help},
-                               false),
-                      {"MessageDlg ('', mtWarning, [mbYes, mbNo, mbOK, mbCancel, mbAbort, "
-                       "mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp], 0);"}},
-        GeneratorCase{"JoiningTextAndTabsAreCopied",
-                      describe({"a + #13#10 + 'b", "\tc"}, Information, {OK}, false),
-                      {"MessageDlg ('a + #13#10 + ''b'",
-                       " + #13#10 + '\tc', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{
+            "AllElevenButtons",
+            describe({}, Warning,
+                     {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help},
+                     false),
+            {"MessageDlg ('', mtWarning, [mbYes, mbNo, mbOK, mbCancel, mbAbort, "
+             "mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp], 0);"}},
+        GeneratorCase{
+            "JoiningTextAndTabsAreCopied",
+            describe({"a + #13#10 + 'b", "\tc"}, Information, {OK}, false),
+            {"MessageDlg ('a + #13#10 + ''b'", " + #13#10 + '\tc', mtInformation, [mbOK], 0);"}},
         GeneratorCase{"EscapedApostrophesStayLoneOnesAreDoubled",
                       describe({"Don't", "It''s", "'''"}, Information, {OK}, false),
                       {"MessageDlg ('Don''t'", " + #13#10 + 'It''s'",
                        " + #13#10 + '''''', mtInformation, [mbOK], 0);"}},
         GeneratorCase{"TypeOutsideTheTableAddsNoTypeText",
-                      describe({}, 7, {OK}, false), {"MessageDlg ('', mbOK], 0);"}},
-        GeneratorCase{"NoButtonSetGivesAnEmptySet", describe({}, Information, {}, true),
+                      describe({}, 7, {OK}, false),
+                      {"MessageDlg ('', mbOK], 0);"}},
+        GeneratorCase{"NoButtonSetGivesAnEmptySet",
+                      describe({}, Information, {}, true),
                       {"Case MessageDlg ('', mtInformation, [], 0) of ", "end;"}},
-        GeneratorCase{"LineLongerThan4096IsKeptWhole",
-                      describe({longLine, "end"}, Information, {OK}, false),
-                      {"MessageDlg ('" + longLine + "'",
-                       " + #13#10 + 'end', mtInformation, [mbOK], 0);"}}),
+        GeneratorCase{
+            "LineLongerThan4096IsKeptWhole",
+            describe({longLine, "end"}, Information, {OK}, false),
+            {"MessageDlg ('" + longLine + "'", " + #13#10 + 'end', mtInformation, [mbOK], 0);"}}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
 
 TEST(GenerateDialogCode, LineCountFollowsTheFormula)
@@ -135,7 +140,8 @@ TEST(GenerateDialogCode, LineCountFollowsTheFormula)
         for (int chosen = 1; chosen <= 11; ++chosen) {
             DialogDescription d = describe(message, Information, {}, false);
             std::fill_n(d.ButtonSelected.begin(), chosen, true);
-            const std::size_t callLines = message.empty() ? 1 : std::max<std::size_t>(2, message.size());
+            const std::size_t callLines =
+                message.empty() ? 1 : std::max<std::size_t>(2, message.size());
             EXPECT_EQ(generate(d).size(), callLines);
             d.IncludeResultTest = true;
             EXPECT_EQ(generate(d).size(), callLines + 3 * chosen + 1);
@@ -158,7 +164,8 @@ struct ApostropheCase
 };
 
 class EscapeApostrophesTable : public testing::TestWithParam<ApostropheCase>
-{};
+{
+};
 
 TEST_P(EscapeApostrophesTable, OddRunsGetOneMore)
 {
@@ -184,4 +191,19 @@ TEST(ButtonControl, ChecksOkOnlyWhenNothingIsChosen)
     ButtonControl(helpOnly);
     EXPECT_FALSE(helpOnly[OK]);
     EXPECT_TRUE(helpOnly[Help]);
+}
+
+TEST(EscapeApostrophes, FindsRunsAtEveryPlaceInALongLine)
+{
+    // Runs at every offset, across word boundaries and past the first 64 characters, where the
+    // search changes pace.
+    for (std::size_t offset = 0; offset < 140; ++offset) {
+        for (std::size_t run = 1; run <= 3; ++run) {
+            const std::string before(offset, 'x');
+            const std::string after(150 - offset, 'y');
+            const std::string line = before + std::string(run, '\'') + after;
+            EXPECT_EQ(EscapeApostrophes(line), before + std::string(run + run % 2, '\'') + after)
+                << "offset " << offset << ", run " << run;
+        }
+    }
 }
