@@ -1,5 +1,6 @@
 #include "CodeFile.h"
 #include "TMount.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,19 +15,6 @@
 #include <stdexcept>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Sets the character set of the C library's locale for one test and puts the old one back.
 // A locale from `folder` is looked up there alone, so the folder is named only while loading.

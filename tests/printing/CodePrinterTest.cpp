@@ -2,6 +2,7 @@
 #include "TCodePrinter.h"
 #include "TCupsServer.h"
 #include "TPrintDialogAnswerer.h"
+#include "TPrintServerEnvironment.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -25,27 +26,8 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-// The print client keeps the first server it talks to, so the whole program shares one.
-class PrintServerEnvironment : public testing::Environment
-{
-public:
-    static TCupsServer& server()
-    {
-        static TCupsServer instance;
-        return instance;
-    }
-    static bool& started()
-    {
-        static bool running = false;
-        return running;
-    }
-    // A server that fails to start fails the tests that print, not those that need none.
-    void SetUp() override { started() = server().start(); }
-    void TearDown() override { server().stop(); }
-};
-
 [[maybe_unused]] testing::Environment* const printServer =
-    testing::AddGlobalTestEnvironment(new PrintServerEnvironment);
+    testing::AddGlobalTestEnvironment(new TPrintServerEnvironment);
 
 const QFont codeFont(QStringLiteral("Tahoma"), 8);
 
@@ -65,12 +47,12 @@ class CodePrinterTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PrintServerEnvironment::started()) << server().lastError().toStdString();
+        ASSERT_TRUE(TPrintServerEnvironment::started()) << server().lastError().toStdString();
         ASSERT_TRUE(server().setDefaultQueue(true)) << server().lastError().toStdString();
         ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull());
     }
 
-    static TCupsServer& server() { return PrintServerEnvironment::server(); }
+    static TCupsServer& server() { return TPrintServerEnvironment::server(); }
 
     int newestJob() const
     {

@@ -5,6 +5,7 @@
 #include "TCupsServer.h"
 #include "TModalAnswerer.h"
 #include "TPrintDialogAnswerer.h"
+#include "TPrintServerEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -20,30 +21,12 @@
 
 namespace {
 
-// The print client keeps the first server it talks to, so the whole program shares one.
-class PrintServerEnvironment : public testing::Environment
-{
-public:
-    static TCupsServer& server()
-    {
-        static TCupsServer instance;
-        return instance;
-    }
-    static bool& started()
-    {
-        static bool running = false;
-        return running;
-    }
-    void SetUp() override { started() = server().start(); }
-    void TearDown() override { server().stop(); }
-};
-
 [[maybe_unused]] testing::Environment* const printServer =
-    testing::AddGlobalTestEnvironment(new PrintServerEnvironment);
+    testing::AddGlobalTestEnvironment(new TPrintServerEnvironment);
 
 TCupsServer& server()
 {
-    return PrintServerEnvironment::server();
+    return TPrintServerEnvironment::server();
 }
 
 // The rows the code view shows, read from the view's own layout of each paragraph. A closing
@@ -140,7 +123,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(PrintServerEnvironment::started()) << server().lastError().toStdString();
+        ASSERT_TRUE(TPrintServerEnvironment::started()) << server().lastError().toStdString();
         ASSERT_TRUE(server().setDefaultQueue(true)) << server().lastError().toStdString();
         TWindowFixture::SetUp();
     }

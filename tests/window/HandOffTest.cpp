@@ -1,6 +1,7 @@
 #include "TWindowFixture.h"
 
 #include "TModalAnswerer.h"
+#include "TestFiles.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,19 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Makes a file impossible to delete, even for root, while it lives.
 class TImmutableFile

@@ -2,6 +2,7 @@
 
 #include "TModalAnswerer.h"
 #include "TMount.h"
+#include "TestFiles.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -16,12 +17,6 @@
 namespace {
 
 const char* const outputCommands[] = {"Button3", "Button4", "Button5", "Button9", "Button10"};
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Picks a file type the way a user does, with the keyboard in the type list.
 void chooseFileType(QFileDialog* dialog, const QString& fileType)
