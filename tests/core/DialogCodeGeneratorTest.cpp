@@ -1,27 +1,11 @@
 #include "DialogCodeGenerator.h"
+#include "DescribeDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-enum Button { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
-enum Type { Confirmation, Custom, Error, Information, Warning };
-
-DialogDescription describe(Lines message, int type, std::initializer_list<Button> buttons,
-                           bool resultTest)
-{
-    DialogDescription description;
-    description.MessageLines = std::move(message);
-    description.DialogTypeIndex = type;
-    for (Button b : buttons)
-        description.ButtonSelected[b] = true;
-    description.IncludeResultTest = resultTest;
-    return description;
-}
 
 Lines generate(const DialogDescription& description)
 {

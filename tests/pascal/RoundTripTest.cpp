@@ -3,6 +3,7 @@
 // against what the description itself says.
 
 #include "Command.h"
+#include "DescribeDialog.h"
 #include "DialogCodeGenerator.h"
 #include "TFreePascal.h"
 
@@ -12,11 +13,6 @@
 #include <sstream>
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-enum Button { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
-enum Type { Confirmation, Custom, Error, Information, Warning };
 
 // The VCL's side of the call, written down from its declarations.
 constexpr int vclTypeOrdinal[] = {3, 4, 1, 2, 0}; // mtWarning is the first TMsgDlgType
@@ -28,18 +24,6 @@ constexpr const char* resultName[] = {"mrYes",     "mrNo",       "mrOK",     "mr
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrClose = 8;
-
-DialogDescription describe(Lines message, Type type, std::initializer_list<Button> buttons,
-                           bool resultTest)
-{
-    DialogDescription description;
-    description.MessageLines = std::move(message);
-    description.DialogTypeIndex = type;
-    for (Button b : buttons)
-        description.ButtonSelected[b] = true;
-    description.IncludeResultTest = resultTest;
-    return description;
-}
 
 // What a line's characters become once compiled: in each run of apostrophes, two make one, and
 // the odd one the escaping completed is one as well.
