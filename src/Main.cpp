@@ -61,10 +61,9 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     ReportingErrors([this] { FormCreate(); });
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
-    for (QRadioButton* item : ui->RadioGroup1->findChildren<QRadioButton*>()) {
-        if (item->isChecked())
-            item->setFocus();
-    }
+    if (QRadioButton* selected =
+            ui->RadioGroup1->findChildren<QRadioButton*>().value(selectedDialogType()))
+        selected->setFocus();
 
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     move(desktop.center() - rect().center());

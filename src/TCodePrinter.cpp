@@ -70,7 +70,7 @@ void TCodePrinter::print(QWidget* owner, const QStringList& lines, const QFont& 
     if (defaultPrinter.isNull())
         throw std::runtime_error("There is no default printer currently selected");
     // Checked before the dialog, so that nobody fills in a dialog for a job that cannot start.
-    if (m_jobOpen)
+    if (jobOpen)
         throw std::runtime_error("Printing in progress");
 
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
@@ -84,8 +84,8 @@ void TCodePrinter::print(QWidget* owner, const QStringList& lines, const QFont& 
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    m_jobOpen = true;
-    const auto closeJob = qScopeGuard([this] { m_jobOpen = false; });
+    jobOpen = true;
+    const auto closeJob = qScopeGuard([this] { jobOpen = false; });
 
     QPainter painter;
     if (!painter.begin(&printer))

@@ -38,5 +38,5 @@ public:
     void print(QWidget* owner, const QStringList& lines, const QFont& font);
 
 private:
-    bool m_jobOpen = false;
+    bool jobOpen = false;
 };
