@@ -120,7 +120,9 @@ void TForm1::askToOpenProgramFolder()
     question.setDefaultButton(QMessageBox::Yes);
     question.setEscapeButton(QMessageBox::No);
     if (question.exec() == QMessageBox::Yes)
-        shellLauncher.execute(this, QStringLiteral("open"), programFolder(), QString());
+        ReportingErrors([this] {
+            shellLauncher.execute(this, QStringLiteral("open"), programFolder(), QString());
+        });
 }
 
 void TForm1::Button1Click()
@@ -265,6 +267,12 @@ void TForm1::Button10Click()
     ReportingErrors([this] {
         const QString path = temporaryFilePath();
         WriteCodeFile(path, ui->Memo2->toPlainText());
-        shellLauncher.execute(this, QStringLiteral("open"), QStringLiteral("notepad.exe"), path);
+        try {
+            shellLauncher.execute(this, QStringLiteral("open"), QStringLiteral("notepad.exe"),
+                                  path);
+        } catch (const std::runtime_error& error) {
+            // The launcher names the file; the user also needs to know the code is in it.
+            throw std::runtime_error(std::string(error.what()) + ". The code was saved there.");
+        }
     });
 }

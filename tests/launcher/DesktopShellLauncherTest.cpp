@@ -1,49 +1,48 @@
-#include "TShellLauncher.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <map>
+#include <ostream>
 
 namespace {
 
-const char* const xdgVariables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",     "XDG_DATA_HOME",
-                                    "XDG_DATA_DIRS",   "XDG_CURRENT_DESKTOP", "DISPLAY"};
+struct RequestResult
+{
+    int exitCode = -1;
+    QString output;
+};
 
-// Points the desktop's lookup folders into a temporary tree for the length of a test.
-class DesktopFolders : public testing::Test
+// A desktop of the test's own in a temporary folder: its XDG folders, a PATH holding nothing but
+// stand-in programs, no display and no reachable session bus. Each request runs the desktop
+// launcher in a process started with exactly this environment, so nothing reaches the machine's
+// own associations, programs or screen.
+class TPrivateDesktop : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        for (const char* variable : xdgVariables) {
-            if (qEnvironmentVariableIsSet(variable))
-                saved[variable] = qgetenv(variable);
-        }
-        qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
-        qputenv("XDG_CONFIG_DIRS", path("config-dirs").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
-        qputenv("XDG_DATA_DIRS",
-                (path("data-dirs/one") + ':' + path("data-dirs/two")).toLocal8Bit());
-        qunsetenv("XDG_CURRENT_DESKTOP");
-    }
-
-    void TearDown() override
-    {
-        for (const char* variable : xdgVariables) {
-            const auto found = saved.find(variable);
-            if (found == saved.end())
-                qunsetenv(variable);
-            else
-                qputenv(variable, found->second);
+        ASSERT_TRUE(QDir().mkpath(path("home")));
+        ASSERT_TRUE(QDir().mkpath(path("bin")));
+        environment.insert("HOME", path("home"));
+        environment.insert("PATH", path("bin"));
+        environment.insert("XDG_CONFIG_HOME", path("config"));
+        environment.insert("XDG_CONFIG_DIRS", path("config-dirs"));
+        environment.insert("XDG_DATA_HOME", path("data"));
+        environment.insert("XDG_DATA_DIRS", path("data-dirs"));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path("no-bus"));
+        environment.insert("LC_ALL", "C.UTF-8");
+        // The sanitizer build's settings and suppressions hold for the request's process too.
+        const QProcessEnvironment outside = QProcessEnvironment::systemEnvironment();
+        for (const char* sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (outside.contains(sanitizer))
+                environment.insert(sanitizer, outside.value(sanitizer));
         }
     }
 
@@ -58,156 +57,293 @@ protected:
         ASSERT_EQ(file.write(content), content.size());
     }
 
-    // A program that writes its arguments, one a line, to a file once it has them all.
-    QString writeStandIn(const QString& script, const QString& output)
+    // A program that notes its own path and then each argument, a line each, in started(); the
+    // note appears whole or not at all.
+    QString addProgram(const QString& relative)
     {
-        write(script, "#!/bin/sh\nout='" + output.toLocal8Bit() +
-                          "'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.part\"\n"
-                          "mv \"$out.part\" \"$out\"\n");
-        QFile::setPermissions(path(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path(script);
+        const QByteArray note = started().toUtf8();
+        write(relative, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + note + ".part'\n/bin/mv '" +
+                            note + ".part' '" + note + "'\n");
+        QFile::setPermissions(path(relative),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path(relative);
     }
 
-    QString waitForContent(const QString& file)
+    // A desktop entry starting the program with the field code, plus any further keys.
+    static QByteArray entry(const QString& name, const QString& program, const char* fieldCode,
+                            const QByteArray& more = {})
     {
-        if (!QTest::qWaitFor([&] { return QFileInfo::exists(file); }, 10000))
+        return "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=\"" +
+               program.toUtf8() + "\" " + fieldCode + '\n' + more;
+    }
+
+    RequestResult request(const QString& file, const QString& parameters)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(path("home"));
+        process.start(QStringLiteral(LAUNCH_REQUEST), {"open", file, parameters});
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+            return {-1, QString::fromUtf8(process.readAllStandardError())};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    }
+
+    QString started() const { return path("started"); }
+
+    // What the started program noted, once it has.
+    QString startedNote() const
+    {
+        if (!QTest::qWaitFor([this] { return QFileInfo::exists(started()); }, 10000))
             return QStringLiteral("<nothing was started>");
-        QFile result(file);
-        result.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(result.readAll());
+        QFile note(started());
+        return note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()) : QString();
     }
 
     QTemporaryDir root;
-    std::map<const char*, QByteArray> saved;
+    QProcessEnvironment environment;
 };
+
+const QByteArray textDefault = "[Default Applications]\ntext/plain=editor.desktop\n";
+
+struct PathCase
+{
+    const char* name;
+    QString relative;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TextEditor : public TPrivateDesktop, public testing::WithParamInterface<PathCase>
+{
+};
+
+TEST_P(TextEditor, GetsTheFilesPathAsOneArgument)
+{
+    const QString editor = addProgram("stand ins/editor");
+    write("data/applications/editor.desktop", entry("Editor", editor, "%f"));
+    write("config/mimeapps.list", textDefault);
+    const QString file = path(GetParam().relative);
+    write(GetParam().relative, "begin\r\nend;\r\n");
+
+    const RequestResult result = request("notepad.exe", file);
+
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(startedNote(), editor + '\n' + file + '\n');
+    EXPECT_FALSE(QFileInfo::exists(path("home/pwned")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TextEditor,
+    testing::Values(PathCase{"Plain", "Code.tmp"},
+                    PathCase{"Spaces", "program folder/Code  copy.tmp"},
+                    PathCase{"QuotesAndShellSigns",
+                             R"(it's "quoted" $(touch pwned) `touch pwned`; a\b %f.tmp)"},
+                    PathCase{"NonAscii", "Ünïcödé 日本語/Code.tmp"}),
+    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+struct TerminalCase
+{
+    const char* name;
+    const char* program;
+    const char* option; // what separates the terminal's own options from the command it runs
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TerminalEditor : public TPrivateDesktop, public testing::WithParamInterface<TerminalCase>
+{
+};
+
+// GLib 2.74 looks on PATH for gnome-terminal, then mate-terminal, xfce4-terminal, tilix, konsole,
+// nxterm, color-xterm, rxvt, dtterm and xterm, and starts the first it finds.
+TEST_P(TerminalEditor, RunsInsideTheTerminalFoundOnThePath)
+{
+    const QString terminal = addProgram(QStringLiteral("bin/") + GetParam().program);
+    // Only the terminal is started; it would run the editor itself.
+    const QString editor = addProgram("stand ins/vi");
+    write("data/applications/editor.desktop", entry("Vi", editor, "%f", "Terminal=true\n"));
+    write("config/mimeapps.list", textDefault);
+    const QString file = path("my code/Code.tmp");
+    write("my code/Code.tmp", "begin\r\nend;\r\n");
+
+    const RequestResult result = request("notepad.exe", file);
+
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(startedNote(),
+              terminal + '\n' + GetParam().option + '\n' + editor + '\n' + file + '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalEditor,
+                         testing::Values(TerminalCase{"Gnome", "gnome-terminal", "--"},
+                                         TerminalCase{"Mate", "mate-terminal", "-x"},
+                                         TerminalCase{"Xfce", "xfce4-terminal", "-x"},
+                                         TerminalCase{"Konsole", "konsole", "-e"},
+                                         TerminalCase{"Xterm", "xterm", "-e"}),
+                         [](const testing::TestParamInfo<TerminalCase>& info) {
+                             return info.param.name;
+                         });
 
 struct AssociationCase
 {
     const char* name;
+    QString currentDesktop; // XDG_CURRENT_DESKTOP, empty when unset
     std::map<QString, QByteArray> files;
-    QString found; // relative to the temporary tree, empty when none
+    QString chosen; // "a" or "b"
 };
 
-// Names the case in test output instead of dumping its bytes.
 void PrintTo(const AssociationCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class DefaultApplication : public DesktopFolders,
-                           public testing::WithParamInterface<AssociationCase>
+class DefaultEditor : public TPrivateDesktop, public testing::WithParamInterface<AssociationCase>
 {
 };
 
-TEST_P(DefaultApplication, FollowsTheUsersAssociations)
+// Two installed editors that both read plain text, listed in the cache that installing them
+// builds; the user's lists decide between them.
+TEST_P(DefaultEditor, IsTheOneTheDesktopWouldChoose)
 {
+    for (const char* name : {"a", "b"}) {
+        const QString program = addProgram(QStringLiteral("stand ins/") + name);
+        write(QStringLiteral("data/applications/%1.desktop").arg(name),
+              entry(name, program, "%f", "MimeType=text/plain;\n"));
+    }
+    write("data/applications/mimeinfo.cache", "[MIME Cache]\ntext/plain=a.desktop;b.desktop;\n");
     for (const auto& [relative, content] : GetParam().files)
         write(relative, content);
-    const QString expected = GetParam().found.isEmpty() ? QString() : path(GetParam().found);
-    EXPECT_EQ(FindDefaultApplication(QStringLiteral("text/plain")), expected);
+    if (!GetParam().currentDesktop.isEmpty())
+        environment.insert("XDG_CURRENT_DESKTOP", GetParam().currentDesktop);
+    const QString file = path("Code.tmp");
+    write("Code.tmp", "begin\r\nend;\r\n");
+
+    const RequestResult result = request("notepad.exe", file);
+
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(startedNote(), path("stand ins/" + GetParam().chosen) + '\n' + file + '\n');
 }
 
-const QByteArray entry = "[Desktop Entry]\nType=Application\nExec=ed %f\n";
-const QByteArray hiddenEntry = "[Desktop Entry]\nType=Application\nExec=ed %f\nHidden=true\n";
+const QByteArray defaultA = "[Default Applications]\ntext/plain=a.desktop\n";
+const QByteArray defaultB = "[Default Applications]\ntext/plain=b.desktop\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DefaultApplication,
-    testing::Values(
-        AssociationCase{"NoAssociation", {{"data/applications/a.desktop", entry}}, ""},
-        AssociationCase{"UserDefault",
-                        {{"config/mimeapps.list", "[Default Applications]\ntext/plain=a.desktop\n"},
-                         {"data-dirs/two/applications/a.desktop", entry}},
-                        "data-dirs/two/applications/a.desktop"},
-        AssociationCase{"UserEntryHidesTheSystemOne",
-                        {{"config/mimeapps.list", "[Default Applications]\ntext/plain=a.desktop\n"},
-                         {"data/applications/a.desktop", entry},
-                         {"data-dirs/one/applications/a.desktop", entry}},
-                        "data/applications/a.desktop"},
-        AssociationCase{"FirstInstalledOfTheList",
-                        {{"config/mimeapps.list",
-                          "[Default Applications]\ntext/plain=gone.desktop;b.desktop;a.desktop;\n"},
-                         {"data/applications/a.desktop", entry},
-                         {"data/applications/b.desktop", entry}},
-                        "data/applications/b.desktop"},
-        AssociationCase{
-            "HiddenEntryIsPassedOver",
-            {{"config/mimeapps.list", "[Default Applications]\ntext/plain=a.desktop;b.desktop\n"},
-             {"data/applications/a.desktop", hiddenEntry},
-             {"data/applications/b.desktop", entry}},
-            "data/applications/b.desktop"},
-        AssociationCase{
-            "UserConfigBeforeSystemConfig",
-            {{"config/mimeapps.list", "[Default Applications]\ntext/plain=a.desktop\n"},
-             {"config-dirs/mimeapps.list", "[Default Applications]\ntext/plain=b.desktop\n"},
-             {"data/applications/a.desktop", entry},
-             {"data/applications/b.desktop", entry}},
-            "data/applications/a.desktop"},
-        AssociationCase{"OtherGroupsAndTypesIgnored",
-                        {{"config/mimeapps.list",
-                          "[Added Associations]\ntext/plain=a.desktop\n"
-                          "[Default Applications]\ntext/html=a.desktop\ntext/plain-x=a.desktop\n"},
-                         {"data/applications/a.desktop", entry}},
-                        ""},
-        AssociationCase{"DataFolderListWhenConfigHasNone",
-                        {{"data-dirs/one/applications/mimeapps.list",
-                          "[Default Applications]\ntext/plain=b.desktop\n"},
-                         {"data-dirs/two/applications/b.desktop", entry}},
-                        "data-dirs/two/applications/b.desktop"},
-        AssociationCase{"CacheWhenNoDefaultIsSet",
-                        {{"data-dirs/two/applications/mimeinfo.cache",
-                          "[MIME Cache]\ntext/plain=b.desktop;a.desktop;\n"},
-                         {"data-dirs/two/applications/b.desktop", entry}},
-                        "data-dirs/two/applications/b.desktop"},
-        AssociationCase{
-            "DefaultBeatsCache",
-            {{"data-dirs/two/applications/mimeinfo.cache", "[MIME Cache]\ntext/plain=b.desktop\n"},
-             {"config/mimeapps.list", "[Default Applications]\ntext/plain=a.desktop\n"},
-             {"data/applications/a.desktop", entry},
-             {"data/applications/b.desktop", entry}},
-            "data/applications/a.desktop"}),
+    Lists, DefaultEditor,
+    testing::Values(AssociationCase{"NoListTakesTheFirstInTheCache", "", {}, "a"},
+                    AssociationCase{"UserDefault", "", {{"config/mimeapps.list", defaultB}}, "b"},
+                    AssociationCase{"UserListBeforeSystemList",
+                                    "",
+                                    {{"config/mimeapps.list", defaultB},
+                                     {"config-dirs/mimeapps.list", defaultA}},
+                                    "b"},
+                    AssociationCase{"GenericListOutsideThatDesktop",
+                                    "",
+                                    {{"config/mimeapps.list", defaultA},
+                                     {"config/test-mimeapps.list", defaultB}},
+                                    "a"},
+                    AssociationCase{"DesktopSpecificListWins",
+                                    "Test",
+                                    {{"config/mimeapps.list", defaultA},
+                                     {"config/test-mimeapps.list", defaultB}},
+                                    "b"},
+                    AssociationCase{"RemovedAssociationIsNotUsed",
+                                    "",
+                                    {{"config/mimeapps.list",
+                                      "[Removed Associations]\ntext/plain=a.desktop\n"}},
+                                    "b"}),
     [](const testing::TestParamInfo<AssociationCase>& info) { return info.param.name; });
 
-using DesktopShellLauncher = DesktopFolders;
-
-TEST_F(DesktopShellLauncher, NotepadRequestStartsTheDefaultTextEditorOnThePath)
+struct EditorFailureCase
 {
-    const QString output = path("arguments.txt");
-    const QString standIn = writeStandIn(QStringLiteral("tools dir/stand-in.sh"), output);
-    write("data/applications/stand-in.desktop",
-          "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=\"" + standIn.toLocal8Bit() +
-              "\" --line 1 %f\n");
-    write("config/mimeapps.list", "[Default Applications]\ntext/plain=stand-in.desktop\n");
-    // Whatever the name holds, it reaches the editor as one argument and nothing else runs.
-    const QString codeFile = path("Code ; rm -rf ~ $(touch pwned) `id` 'x'.tmp");
-    write(QFileInfo(codeFile).fileName(), "begin\r\nend;\r\n");
+    const char* name;
+    QByteArray installed; // the default editor's entry, with %1 for a program that exists
+    QString message;      // with %1 for the file
+};
 
-    TDesktopShellLauncher launcher;
-    launcher.execute(nullptr, QStringLiteral("open"), QStringLiteral("notepad.exe"), codeFile);
-
-    EXPECT_EQ(waitForContent(output), QStringLiteral("--line\n1\n") + codeFile + '\n');
-    EXPECT_FALSE(QFileInfo::exists(path("pwned")));
-    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/pwned")));
+void PrintTo(const EditorFailureCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
-TEST_F(DesktopShellLauncher, FolderRequestShowsTheFolderInTheFileManager)
+class EditorFailure : public TPrivateDesktop, public testing::WithParamInterface<EditorFailureCase>
 {
-    const QString output = path("arguments.txt");
-    // The desktop's own opener reads no quotes in Exec lines, so this path has no blanks.
-    const QString standIn = writeStandIn(QStringLiteral("tools/stand-in.sh"), output);
+};
+
+TEST_P(EditorFailure, IsReportedWithTheFilesPath)
+{
+    const QString program = addProgram("stand ins/editor");
+    if (!GetParam().installed.isEmpty()) {
+        write("data/applications/editor.desktop",
+              QByteArray(GetParam().installed).replace("%1", program.toUtf8()));
+        write("config/mimeapps.list", textDefault);
+    }
+    const QString file = path("program folder/Code.tmp");
+    write("program folder/Code.tmp", "begin\r\nend;\r\n");
+
+    const RequestResult result = request("notepad.exe", file);
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, GetParam().message.arg(file));
+    EXPECT_FALSE(QFileInfo::exists(started()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, EditorFailure,
+    testing::Values(
+        EditorFailureCase{"NoneForText", "", "No text editor is set up to open \"%1\""},
+        EditorFailureCase{"ProgramRemoved",
+                          "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nowhere/gone %f\n",
+                          "No text editor is set up to open \"%1\""},
+        EditorFailureCase{
+            "NoTerminalForATerminalEditor",
+            "[Desktop Entry]\nType=Application\nName=Vi\nExec=\"%1\" %f\nTerminal=true\n",
+            "The text editor \"Vi\" could not open \"%1\": Unable to find terminal "
+            "required for application"}),
+    [](const testing::TestParamInfo<EditorFailureCase>& info) { return info.param.name; });
+
+using FileManager = TPrivateDesktop;
+
+TEST_F(FileManager, ShowsTheFolder)
+{
+    const QString manager = addProgram("stand ins/files");
     write("data/applications/files.desktop",
-          "[Desktop Entry]\nType=Application\nName=Files\nExec=" + standIn.toLocal8Bit() + " %U\n");
+          entry("Files", manager, "%U", "MimeType=inode/directory;\n"));
     write("config/mimeapps.list", "[Default Applications]\ninode/directory=files.desktop\n");
-    const QString folder = path("program folder") + QLatin1Char('/');
+    const QString folder = path("program folder");
     ASSERT_TRUE(QDir().mkpath(folder));
-    // The desktop's opener hands files to applications only where there is a display to show them.
-    qputenv("DISPLAY", ":99");
 
-    TDesktopShellLauncher launcher;
-    launcher.execute(nullptr, QStringLiteral("open"), folder, QString());
+    const RequestResult result = request(folder + '/', QString());
 
-    const QString received = waitForContent(output).trimmed();
-    EXPECT_EQ(QFileInfo(received).canonicalFilePath(), QFileInfo(folder).canonicalFilePath())
-        << received.toStdString();
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    // GIO hands a local folder over as its path, even to an entry that takes URIs.
+    EXPECT_EQ(startedNote(), manager + '\n' + folder + '\n');
+}
+
+TEST_F(FileManager, MissingOneIsReported)
+{
+    const QString folder = path("program folder") + '/';
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const RequestResult result = request(folder, QString());
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "No file manager is set up to show the folder \"" + folder + '"');
+}
+
+TEST_F(FileManager, FolderThatIsGoneIsReportedWithTheReason)
+{
+    const QString folder = path("removed folder") + '/';
+
+    const RequestResult result = request(folder, QString());
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.output.startsWith("Cannot show the folder \"" + folder + "\": "));
+    EXPECT_TRUE(result.output.contains("No such file or directory")) << result.output.toStdString();
 }
 
 } // namespace

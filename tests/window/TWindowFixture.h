@@ -20,7 +20,7 @@ class TWindowFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(launcher);
+        form = std::make_unique<TForm1>(shellLauncher());
         about = new TAboutBox(form.get());
         form->setAboutBox(about);
         form->show();
@@ -52,6 +52,9 @@ protected:
         QAbstractButton* target = button(name);
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
     }
+
+    // The launcher the window is built with; a fixture that needs the real desktop's gives its own.
+    virtual TShellLauncher& shellLauncher() { return launcher; }
 
     TRecordingShellLauncher launcher;
     std::unique_ptr<TForm1> form;
