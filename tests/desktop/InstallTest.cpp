@@ -1,7 +1,5 @@
 #include "InstallTools.h"
 
-#include "TShellLauncher.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -122,9 +120,7 @@ TEST_P(InstallRoundTrip, InstallsEveryPieceAndUninstallLeavesTheTreeAsItWas)
     // The menu entry starts that command, whatever the folder names hold.
     const QString entry =
         installed(QStringLiteral("share/applications/org.brevane.Brevane.desktop"));
-    EXPECT_EQ(
-        ExpandDesktopExec(DesktopEntryValue(entry, QStringLiteral("Exec")), QStringLiteral("F")),
-        QStringList({installed(QStringLiteral("bin/brevane")), QStringLiteral("F")}));
+    EXPECT_EQ(DesktopExecCommand(entry), QStringList({installed(QStringLiteral("bin/brevane"))}));
     const RunResult entryCheck = validate(validations[0], entry);
     EXPECT_EQ(entryCheck.exitCode, 0) << entryCheck.output.toStdString();
     const RunResult metadataCheck =

@@ -1,3 +1,6 @@
+// Before Qt's headers, which make a keyword of a word GLib uses.
+#include <glib.h>
+
 #include "InstallTools.h"
 
 #include <QDir>
@@ -97,12 +100,22 @@ QByteArray ReadFile(const QString& path)
     return file.readAll();
 }
 
-QString DesktopEntryValue(const QString& path, const QString& key)
+QStringList DesktopExecCommand(const QString& path)
 {
-    const QString prefix = key + QLatin1Char('=');
-    for (const QString& line : QString::fromUtf8(ReadFile(path)).split(QLatin1Char('\n'))) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size());
-    }
-    return QString();
+    g_autoptr(GKeyFile) entry = g_key_file_new();
+    if (!g_key_file_load_from_file(entry, QFile::encodeName(path).constData(), G_KEY_FILE_NONE,
+                                   nullptr))
+        return QStringList();
+    g_autofree gchar* exec = g_key_file_get_string(entry, "Desktop Entry", "Exec", nullptr);
+    if (!exec)
+        return QStringList();
+    // GIO turns "%%" into "%" before it splits the line by GLib's shell quoting rules.
+    const QByteArray line = QByteArray(exec).replace("%%", "%");
+    g_auto(GStrv) arguments = nullptr;
+    if (!g_shell_parse_argv(line.constData(), nullptr, &arguments, nullptr))
+        return QStringList();
+    QStringList command;
+    for (gchar** argument = arguments; *argument; ++argument)
+        command.append(QFile::decodeName(*argument));
+    return command;
 }

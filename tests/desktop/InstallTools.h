@@ -34,8 +34,9 @@ QStringList TreeOf(const QString& root);
 void WriteFile(const QString& path, const QByteArray& content);
 QByteArray ReadFile(const QString& path);
 
-// The value of a key in the main group of a desktop entry, as written.
-QString DesktopEntryValue(const QString& path, const QString& key);
+// The program and arguments a desktop entry's Exec line starts when it is given no files, as
+// GIO reads them; empty when the entry cannot be read.
+QStringList DesktopExecCommand(const QString& path);
 
 // The files an install puts under its prefix, relative to it.
 extern const QStringList InstalledFiles;

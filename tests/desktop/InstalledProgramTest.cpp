@@ -73,8 +73,12 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), path(QStringLiteral("config-dirs")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), path(QStringLiteral("data-dirs")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
         env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        // No session bus: the hand-off must not reach the machine's own desktop.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + path(QStringLiteral("no-bus")));
         return env;
     }
 

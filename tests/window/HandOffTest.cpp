@@ -1,3 +1,6 @@
+// Before Qt's headers, which make a keyword of a word GLib uses.
+#include <glib.h>
+
 #include "TWindowFixture.h"
 
 #include "TModalAnswerer.h"
@@ -8,6 +11,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -163,3 +169,97 @@ TEST_P(CleanUpQuestion, AskedOnceWhenTheFileCannotBeDeleted)
 INSTANTIATE_TEST_SUITE_P(Answers, CleanUpQuestion,
                          testing::Values(CleanUpAnswer{QMessageBox::Yes, true},
                                          CleanUpAnswer{QMessageBox::No, false}));
+
+// The real launcher on a desktop where nothing is set up to open text or show folders. GLib keeps
+// the XDG folders it first reads for the life of the process, so every test here points them at
+// the same empty tree.
+class DesktopHandOff : public HandOff
+{
+protected:
+    void SetUp() override
+    {
+        static const QTemporaryDir empty;
+        ASSERT_TRUE(empty.isValid());
+        setVariable("XDG_CONFIG_HOME", empty.filePath("config"));
+        setVariable("XDG_CONFIG_DIRS", empty.filePath("config-dirs"));
+        setVariable("XDG_DATA_HOME", empty.filePath("data"));
+        setVariable("XDG_DATA_DIRS", empty.filePath("data-dirs"));
+        setVariable("XDG_CURRENT_DESKTOP", std::nullopt);
+        // Had GLib read the folders before, the machine's own applications would be started.
+        ASSERT_EQ(QFile::decodeName(g_get_user_config_dir()), empty.filePath("config"));
+        ASSERT_EQ(QFile::decodeName(g_get_system_data_dirs()[0]), empty.filePath("data-dirs"));
+        HandOff::SetUp();
+    }
+
+    void TearDown() override
+    {
+        HandOff::TearDown();
+        for (const auto& [name, value] : saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+    TShellLauncher& shellLauncher() override { return desktop; }
+
+    QString errorShownBy(const char* command)
+    {
+        QString shown;
+        TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        click(command);
+        return shown;
+    }
+
+private:
+    void setVariable(const char* name, const std::optional<QString>& value)
+    {
+        if (!saved.count(name))
+            saved[name] =
+                qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+        if (value)
+            qputenv(name, QFile::encodeName(*value));
+        else
+            qunsetenv(name);
+    }
+
+    TDesktopShellLauncher desktop;
+    std::map<const char*, std::optional<QByteArray>> saved;
+};
+
+TEST_F(DesktopHandOff, NoTextEditorIsReportedAndTheCodeStaysInTheFile)
+{
+    memo("Memo2")->setPlainText("begin\nend;");
+
+    EXPECT_EQ(errorShownBy("Button10"), "No text editor is set up to open \"" +
+                                            TForm1::temporaryFilePath() +
+                                            "\". The code was saved there.");
+    EXPECT_EQ(readFile(TForm1::temporaryFilePath()), "\xEF\xBB\xBF"
+                                                     "begin\r\nend;");
+}
+
+TEST_F(DesktopHandOff, FolderThatCannotBeShownIsReportedAndTheCloseGoesOn)
+{
+    writeFile(TForm1::temporaryFilePath(), "held");
+    QString reported;
+    std::optional<TModalAnswerer<QMessageBox>> errorAnswerer;
+    {
+        TImmutableFile held(TForm1::temporaryFilePath());
+        TModalAnswerer<QMessageBox> question([&](QMessageBox* box) {
+            errorAnswerer.emplace([&reported](QMessageBox* error) {
+                reported = error->text();
+                error->accept();
+            });
+            box->button(QMessageBox::Yes)->click();
+        });
+        click("Button1");
+        EXPECT_TRUE(question.wasAnswered());
+    }
+    EXPECT_EQ(reported,
+              "No file manager is set up to show the folder \"" + TForm1::programFolder() + "\".");
+    EXPECT_FALSE(form->isVisible());
+}
