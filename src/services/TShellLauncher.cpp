@@ -65,7 +65,7 @@ void TDesktopShellLauncher::execute(QWidget* /*owner*/, const QString& verb, con
                                     const QString& parameters)
 {
     if (verb != QLatin1String("open"))
-        throw launchError(QStringLiteral("The desktop cannot \"%1\" \"%2\"").arg(verb, file));
+        throw launchError(QStringLiteral("Unknown shell verb \"%1\" for \"%2\"").arg(verb, file));
     // The parameters name one file, spaces and all; they reach the editor as one argument.
     if (file.compare(QLatin1String("notepad.exe"), Qt::CaseInsensitive) == 0)
         openInTextEditor(parameters);
