@@ -103,12 +103,7 @@ TEST_F(HandOff, FailedWriteShowsTheErrorAndStartsNothing)
     // A folder where the file should be makes creating it fail for root too.
     QDir().mkdir(TForm1::temporaryFilePath());
     click("Button2");
-    QString shown;
-    TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
-        shown = box->text();
-        box->accept();
-    });
-    click("Button10");
+    const QString shown = errorShownBy("Button10");
     QDir().rmdir(TForm1::temporaryFilePath());
     EXPECT_TRUE(shown.startsWith("Cannot create file \"" + TForm1::temporaryFilePath() + "\". ") ||
                 shown == "Stream write error.")
@@ -203,17 +198,6 @@ protected:
     }
 
     TShellLauncher& shellLauncher() override { return desktop; }
-
-    QString errorShownBy(const char* command)
-    {
-        QString shown;
-        TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
-            shown = box->text();
-            box->accept();
-        });
-        click(command);
-        return shown;
-    }
 
 private:
     void setVariable(const char* name, const std::optional<QString>& value)

@@ -57,18 +57,6 @@ protected:
         ASSERT_TRUE(answerer.wasAnswered());
     }
 
-    // Runs a command and returns the text of the error box it shows, or nothing.
-    QString errorShownBy(const char* command)
-    {
-        QString shown;
-        TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
-            shown = box->text();
-            box->accept();
-        });
-        click(command);
-        return shown;
-    }
-
     QString proposedName;
     QString proposedType;
     QTemporaryDir folder;

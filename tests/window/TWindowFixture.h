@@ -3,9 +3,11 @@
 #include "About.h"
 #include "Main.h"
 #include "QtPrinters.h"
+#include "TModalAnswerer.h"
 #include "TRecordingShellLauncher.h"
 
 #include <QAbstractButton>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -51,6 +53,18 @@ protected:
     {
         QAbstractButton* target = button(name);
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
+    }
+
+    // Runs a command and returns the text of the error box it shows, or nothing.
+    QString errorShownBy(const char* command)
+    {
+        QString shown;
+        TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        click(command);
+        return shown;
     }
 
     // The launcher the window is built with; a fixture that needs the real desktop's gives its own.
