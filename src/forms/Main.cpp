@@ -254,7 +254,10 @@ void TForm1::Button5Click()
 {
     if (ui->Memo2->document()->isEmpty())
         return;
-    ReportingErrors([this] { printer.print(this, EditorLines(*ui->Memo2), ui->Memo1->font()); });
+    ReportingErrors([this] {
+        printer.print(
+            this, [this] { return EditorLines(*ui->Memo2); }, ui->Memo1->font());
+    });
 }
 
 void TForm1::Button9Click()

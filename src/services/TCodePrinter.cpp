@@ -8,13 +8,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
+#include <QTextBoundaryFinder>
 
 #include <stdexcept>
 
 namespace {
 
-// The longest head of the text that fits the width, at least one character so that a page too
-// narrow for a single character still moves on; a surrogate pair is never split.
+// The longest head of the text that fits the width and ends between two characters as they show,
+// at least one such character so that a page too narrow for it still moves on.
 qsizetype fittingLength(const QString& text, int width, const TextWidthFunction& textWidth)
 {
     qsizetype fits = 0;
@@ -26,10 +27,18 @@ qsizetype fittingLength(const QString& text, int width, const TextWidthFunction&
         else
             tooLong = middle;
     }
-    if (fits == 0)
-        fits = 1;
-    if (fits < text.size() && text.at(fits - 1).isHighSurrogate())
-        fits += fits == 1 ? 1 : -1;
+    if (fits > 0) {
+        // Whether a boundary lies at a place depends on what precedes it and on the one character
+        // (two code units at most) after it, so the head alone will do.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(fits + 2));
+        graphemes.setPosition(fits);
+        if (!graphemes.isAtBoundary())
+            fits = graphemes.toPreviousBoundary();
+    }
+    if (fits <= 0) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        fits = graphemes.toNextBoundary();
+    }
     return fits;
 }
 
@@ -64,7 +73,7 @@ QList<PrintedPage> LayOutPrintedLines(const QStringList& lines, int lineHeight, 
     return pages;
 }
 
-void TCodePrinter::print(QWidget* owner, const QStringList& lines, const QFont& font)
+void TCodePrinter::print(QWidget* owner, const LineSource& lines, const QFont& font)
 {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull())
@@ -93,7 +102,7 @@ void TCodePrinter::print(QWidget* owner, const QStringList& lines, const QFont& 
     painter.setFont(font);
     const QFontMetrics metrics = painter.fontMetrics();
     const QList<PrintedPage> pages = LayOutPrintedLines(
-        lines, metrics.height() + 2, printer.width(), printer.height(),
+        lines(), metrics.height() + 2, printer.width(), printer.height(),
         [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
 
     for (qsizetype index = 0; index < pages.size(); ++index) {

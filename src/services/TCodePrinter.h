@@ -23,9 +23,13 @@ using PrintedPage = QList<PrintedLine>;
 // Measures a piece of text in the device units of the page.
 using TextWidthFunction = std::function<int(const QString&)>;
 
+// Gives the lines to print, read only once a job is sure to start.
+using LineSource = std::function<QStringList()>;
+
 // Places the lines on pages as the plain-text job draws them: one line below the other, a line too
-// wide for the page broken after its last character that fits, and a new page once the next line
-// would begin lower than the page height less twice the line height.
+// wide for the page broken after its last character that fits (never inside a character that shows
+// as one, such as a letter with its accents or a flag), and a new page once the next line would
+// begin lower than the page height less twice the line height.
 QList<PrintedPage> LayOutPrintedLines(const QStringList& lines, int lineHeight, int printableWidth,
                                       int pageHeight, const TextWidthFunction& textWidth);
 
@@ -34,8 +38,9 @@ class TCodePrinter
 {
 public:
     // Throws std::runtime_error when there is no default printer, when a job is still open, or
-    // when the system refuses the job. Does nothing when the user cancels the dialog.
-    void print(QWidget* owner, const QStringList& lines, const QFont& font);
+    // when the system refuses the job. Does nothing when the user cancels the dialog. The lines
+    // are read after the printer check and the dialog, since reading them can take long.
+    void print(QWidget* owner, const LineSource& lines, const QFont& font);
 
 private:
     bool jobOpen = false;

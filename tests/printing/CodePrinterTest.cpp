@@ -60,12 +60,21 @@ protected:
         return jobs.isEmpty() ? 0 : jobs.last();
     }
 
+    // The lines as the printer reads them, counting each time it does.
+    LineSource linesOf(const QStringList& lines)
+    {
+        return [this, lines] {
+            ++linesRead;
+            return lines;
+        };
+    }
+
     // Prints the lines, accepting the dialog, and returns the document of the job it made.
     QString printAndFetchDocument(const QStringList& lines)
     {
         const int before = newestJob();
         TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
-        printer.print(&owner, lines, codeFont);
+        printer.print(&owner, linesOf(lines), codeFont);
         EXPECT_EQ(answerer.dialogsShown(), 1);
         const int job = newestJob();
         EXPECT_GT(job, before) << "no job reached the queue";
@@ -78,6 +87,7 @@ protected:
 
     QWidget owner;
     TCodePrinter printer;
+    int linesRead = 0;
 };
 
 // The printed lines as the reader finds them, blank ones left out, spacing evened and the
@@ -222,19 +232,23 @@ TEST_F(CodePrinterTest, CancellingTheDialogPrintsNothing)
 {
     const qsizetype jobsBefore = server().jobs().size();
     TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Cancel);
-    EXPECT_EQ(failureOf([&] { printer.print(&owner, {QStringLiteral("begin")}, codeFont); }),
-              QString());
+    EXPECT_EQ(
+        failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); }),
+        QString());
     EXPECT_EQ(answerer.dialogsShown(), 1);
     EXPECT_EQ(server().jobs().size(), jobsBefore);
+    EXPECT_EQ(linesRead, 0);
 }
 
-TEST_F(CodePrinterTest, NoDefaultPrinterFailsWithoutADialog)
+TEST_F(CodePrinterTest, NoDefaultPrinterFailsWithoutADialogOrReadingTheLines)
 {
     ASSERT_TRUE(server().setDefaultQueue(false)) << server().lastError().toStdString();
     TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
-    EXPECT_EQ(failureOf([&] { printer.print(&owner, {QStringLiteral("begin")}, codeFont); }),
-              QStringLiteral("There is no default printer currently selected"));
+    EXPECT_EQ(
+        failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); }),
+        QStringLiteral("There is no default printer currently selected"));
     EXPECT_EQ(answerer.dialogsShown(), 0);
+    EXPECT_EQ(linesRead, 0);
 }
 
 TEST_F(CodePrinterTest, SecondPrintWhileAJobIsOpenFails)
@@ -246,14 +260,15 @@ TEST_F(CodePrinterTest, SecondPrintWhileAJobIsOpenFails)
         // Runs once the job is open and the window handles its events between pages.
         QTimer::singleShot(0, [&] {
             dialogsBeforeSecond = answererSeen->dialogsShown();
-            secondFailure =
-                failureOf([&] { printer.print(&owner, {QStringLiteral("second")}, codeFont); });
+            secondFailure = failureOf(
+                [&] { printer.print(&owner, linesOf({QStringLiteral("second")}), codeFont); });
         });
     });
     answererSeen = &answerer;
     const qsizetype jobsBefore = server().jobs().size();
 
-    EXPECT_EQ(failureOf([&] { printer.print(&owner, numberedLines(5), codeFont); }), QString());
+    EXPECT_EQ(failureOf([&] { printer.print(&owner, linesOf(numberedLines(5)), codeFont); }),
+              QString());
     EXPECT_EQ(secondFailure, QStringLiteral("Printing in progress"));
     EXPECT_EQ(answerer.dialogsShown(), dialogsBeforeSecond) << "the second print showed a dialog";
     EXPECT_EQ(server().jobs().size(), jobsBefore + 1);
@@ -272,7 +287,7 @@ TEST_F(CodePrinterTest, JobTheSystemRefusesFails)
     qputenv("TMPDIR", missing.toLocal8Bit());
     TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
     const QString failure =
-        failureOf([&] { printer.print(&owner, {QStringLiteral("begin")}, codeFont); });
+        failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); });
     if (savedTemp.isNull())
         qunsetenv("TMPDIR");
     else

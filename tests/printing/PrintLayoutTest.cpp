@@ -34,6 +34,9 @@ int tenPerCharacter(const QString& text)
 }
 
 const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+// Two regional indicators, each a surrogate pair, that show as one flag.
+const QString flag = QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7");
+const QString eAcute = QStringLiteral("e\u0301"); // e and a combining acute accent
 
 class PrintLayout : public testing::TestWithParam<LayoutCase>
 {
@@ -102,12 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
                    5,
                    600,
                    {{{0, "a"}, {10, "b"}, {20, "c"}}}},
-        LayoutCase{"SurrogatePairIsNeverSplit",
-                   {smile + smile},
+        LayoutCase{
+            "SurrogatePairIsNeverSplit", {smile + smile}, 10, 30, 600, {{{0, smile}, {10, smile}}}},
+        LayoutCase{"FlagIsNeverSplit", {flag + flag}, 10, 60, 600, {{{0, flag}, {10, flag}}}},
+        LayoutCase{"FlagWiderThanThePageStaysWhole",
+                   {flag + "ab"},
                    10,
                    30,
                    600,
-                   {{{0, smile}, {10, smile}}}}),
+                   {{{0, flag}, {10, "ab"}}}},
+        LayoutCase{"AccentStaysWithItsLetter",
+                   {"caf" + eAcute + "s"},
+                   10,
+                   40,
+                   600,
+                   {{{0, "caf"}, {10, eAcute + "s"}}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 } // namespace
