@@ -172,6 +172,15 @@ TEST_F(MainWindowLayout, ResizingKeepsTheInputZoneAndDocksTheCodeViewAtTheBottom
     EXPECT_EQ(placeIn(control("Memo1"), control("Panel1")), QRect(326, 47, 521, 187));
 }
 
+TEST_F(MainWindowLayout, ShrinkingStopsAtTheDesignedSize)
+{
+    form->resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(854, 605));
+    EXPECT_EQ(placeIn(control("Panel2"), form.get()), QRect(0, 321, 854, 284));
+    EXPECT_EQ(placeIn(control("Memo2"), control("Panel2")), QRect(2, 106, 850, 176));
+}
+
 TEST_F(MainWindowLayout, ExitClosesTheWindow)
 {
     click("Button1");
