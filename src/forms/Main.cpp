@@ -7,12 +7,14 @@
 #include "EditorLines.h"
 #include "ErrorBox.h"
 #include "TShellLauncher.h"
+#include "Utf8Text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,15 +26,6 @@ namespace {
 const QStringList SaveFileTypes{QStringLiteral("Text file (*.txt)"),
                                 QStringLiteral("Pascal file (*.pas)")};
 
-std::vector<std::string> toStdLines(const QStringList& lines)
-{
-    std::vector<std::string> result;
-    result.reserve(lines.size());
-    for (const QString& line : lines)
-        result.push_back(line.toStdString());
-    return result;
-}
-
 QString codeText(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -43,6 +36,12 @@ QString codeText(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text.append(line).push_back('\n');
     return QString::fromStdString(text);
+}
+
+// A Delphi string literal needs every apostrophe doubled.
+QString withDoubledApostrophes(QString text)
+{
+    return text.replace(u'\'', QStringLiteral("''"));
 }
 
 // The suffix of a save-dialog file type such as "Pascal file (*.pas)".
@@ -144,11 +143,18 @@ void TForm1::Memo1Change()
 
 void TForm1::Memo1KeyPress(QKeyEvent* event)
 {
-    // A Delphi string literal needs every apostrophe doubled.
-    if (event->text() != QLatin1String("'"))
+    if (!event->text().contains(u'\''))
         return;
     event->accept();
-    ui->Memo1->insertPlainText(QStringLiteral("''"));
+    ui->Memo1->insertPlainText(withDoubledApostrophes(event->text()));
+}
+
+// Dead keys, compose sequences and input methods deliver typed text here rather than as keys.
+void TForm1::Memo1InputMethod(QInputMethodEvent* event)
+{
+    if (event->commitString().contains(u'\''))
+        event->setCommitString(withDoubledApostrophes(event->commitString()),
+                               event->replacementStart(), event->replacementLength());
 }
 
 void TForm1::CheckBox12Click()
@@ -203,7 +209,7 @@ void TForm1::CreateMessageDlg()
     ButtonControl();
 
     DialogDescription description;
-    description.MessageLines = toStdLines(EditorLines(*ui->Memo1));
+    description.MessageLines = GeneratorLines(EditorLines(*ui->Memo1));
     description.DialogTypeIndex = selectedDialogType();
     for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
         description.ButtonSelected[i] = CheckBoxes[i]->isChecked();
@@ -247,7 +253,7 @@ void TForm1::Button4Click()
     if (saveDialog()->exec() != QDialog::Accepted)
         return;
     ReportingErrors(
-        [this] { WriteCodeFile(SaveDialog1->selectedFiles().value(0), ui->Memo2->toPlainText()); });
+        [this] { WriteCodeFile(SaveDialog1->selectedFiles().value(0), ExactText(*ui->Memo2)); });
 }
 
 void TForm1::Button5Click()
@@ -269,7 +275,7 @@ void TForm1::Button10Click()
 {
     ReportingErrors([this] {
         const QString path = temporaryFilePath();
-        WriteCodeFile(path, ui->Memo2->toPlainText());
+        WriteCodeFile(path, ExactText(*ui->Memo2));
         try {
             shellLauncher.execute(this, QStringLiteral("open"), QStringLiteral("notepad.exe"),
                                   path);

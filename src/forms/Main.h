@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QFileDialog;
+class QInputMethodEvent;
 class QKeyEvent;
 class TAboutBox;
 class TShellLauncher;
@@ -37,6 +38,7 @@ public:
 private slots:
     void Memo1Change();
     void Memo1KeyPress(QKeyEvent* event);
+    void Memo1InputMethod(QInputMethodEvent* event);
     void CheckBox12Click();
     void CheckBox13Click();
     void Button7Click();

@@ -7,5 +7,11 @@ void TMessageEditor::keyPressEvent(QKeyEvent* event)
     event->ignore();
     emit keyPress(event);
     if (!event->isAccepted())
-        QPlainTextEdit::keyPressEvent(event);
+        TExactTextEdit::keyPressEvent(event);
+}
+
+void TMessageEditor::inputMethodEvent(QInputMethodEvent* event)
+{
+    emit inputMethod(event);
+    TExactTextEdit::inputMethodEvent(event);
 }

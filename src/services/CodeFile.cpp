@@ -1,5 +1,7 @@
 #include "CodeFile.h"
 
+#include "Utf8Text.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -100,7 +102,7 @@ QString reasonFileCannotBeCreated(const QFileInfo& target)
 
 QByteArray EncodeCodeText(const QString& text, const QByteArray& codeset)
 {
-    const QByteArray utf8 = withCrLf(text).toUtf8();
+    const QByteArray utf8 = Utf8Text(withCrLf(text));
     if (!isUtf8(codeset)) {
         QByteArray converted;
         if (convert(utf8, codeset, converted))

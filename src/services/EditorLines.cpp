@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -89,4 +90,21 @@ QStringList EditorLines(const QPlainTextEdit& editor)
         layout.endLayout();
     }
     return lines;
+}
+
+QString ExactText(const QTextCursor& selection)
+{
+    QString text = selection.selectedText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+QString ExactText(const QPlainTextEdit& editor)
+{
+    QTextCursor whole(editor.document());
+    whole.select(QTextCursor::Document);
+    return ExactText(whole);
 }

@@ -77,6 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"EmptyLatin9IsEmpty", "", "ISO-8859-15", ""},
         EncodeCase{"Latin9HasNoMark", QStringLiteral("'€ é'\n"), "ISO-8859-15", "'\xA4 \xE9'\r\n"},
         EncodeCase{"WindowsCodePage", QStringLiteral("€ é\n"), "CP1252", "\x80 \xE9\r\n"},
+        EncodeCase{"LoneSurrogateHalvesBecomeReplacementCharacters",
+                   QString("a") + QChar(0xD83D) + "b" + QChar(0xDE00) + QChar(0xD83D) +
+                       QChar(0xDE00),
+                   "UTF-8",
+                   "\xEF\xBB\xBF"
+                   "a\xEF\xBF\xBD"
+                   "b\xEF\xBF\xBD\xF0\x9F\x98\x80"},
         EncodeCase{"UnrepresentableFallsBackToUtf8", QStringLiteral("é €\n"), "ISO-8859-1",
                    "\xEF\xBB\xBF\xC3\xA9 \xE2\x82\xAC\r\n"},
         EncodeCase{"UnknownCodePageFallsBackToUtf8", "a\n", "NO-SUCH-CODE-PAGE",

@@ -3,6 +3,7 @@
 #include "EditorLines.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 
 using MessageEditor = TWindowFixture;
 
@@ -41,6 +42,74 @@ TEST_F(MessageEditor, TypedApostropheReplacesTheSelectionAndUndoesInOneStep)
     editor->undo();
     EXPECT_EQ(editor->toPlainText(), "a-b");
 }
+
+namespace {
+
+// What an input method sends: a pre-edit text, then a commit that may replace text around the
+// caret (a dead key's pending accent, a compose sequence's result, a word from a candidate list).
+struct InputMethodCase
+{
+    const char* name;
+    QString text;
+    int anchor;
+    int position;
+    QString preedit; // shown before the commit, as a dead key shows its accent
+    QString commit;
+    int replacementStart;
+    int replacementLength;
+    QString expected;
+    int expectedCaret;
+};
+
+void PrintTo(const InputMethodCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InputMethodCommit : public TWindowFixture, public testing::WithParamInterface<InputMethodCase>
+{
+};
+
+} // namespace
+
+TEST_P(InputMethodCommit, DoublesEveryApostropheAtTheCaretInOneUndoStep)
+{
+    const InputMethodCase& c = GetParam();
+    QPlainTextEdit* editor = memo("Memo1");
+    editor->setPlainText(c.text);
+    editor->setFocus();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(c.anchor);
+    cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+
+    if (!c.preedit.isEmpty()) {
+        QInputMethodEvent preedit(c.preedit, {});
+        QCoreApplication::sendEvent(editor, &preedit);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(c.commit, c.replacementStart, c.replacementLength);
+    QCoreApplication::sendEvent(editor, &commit);
+
+    EXPECT_EQ(editor->toPlainText(), c.expected);
+    EXPECT_EQ(editor->textCursor().position(), c.expectedCaret);
+    editor->undo();
+    EXPECT_EQ(editor->toPlainText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commits, InputMethodCommit,
+    testing::Values(
+        InputMethodCase{"DeadKeyThenSpace", "Dont", 3, 3, "'", "'", 0, 0, "Don''t", 5},
+        InputMethodCase{"IntoTheEmptyEditor", "", 0, 0, "", "'", 0, 0, "''", 2},
+        InputMethodCase{"WordWithApostrophes", "say ", 4, 4, "", "l'a'", 0, 0, "say l''a''", 10},
+        InputMethodCase{"ReplacesTheSelection", "a-b", 1, 2, "", "'", 0, 0, "a''b", 3},
+        InputMethodCase{"ReplacesTextBeforeTheCaret", "ab`", 3, 3, "", "'", -1, 1, "ab''", 4},
+        InputMethodCase{"WithoutApostropheUnchanged", "ab", 2, 2, "", "\u00E9", 0, 0, "ab\u00E9",
+                        3}),
+    [](const testing::TestParamInfo<InputMethodCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(MessageEditor, ApostropheInTheEmptyEditorEnablesItsCommands)
 {

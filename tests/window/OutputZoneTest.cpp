@@ -1,5 +1,6 @@
 #include "TWindowFixture.h"
 
+#include "CodeFile.h"
 #include "TModalAnswerer.h"
 #include "TMount.h"
 #include "TestFiles.h"
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -215,3 +217,104 @@ TEST_F(OutputZone, FailedSaveShowsTheErrorAndLosesNothing)
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(memo("Memo2")->toPlainText().isEmpty());
 }
+
+TEST_F(OutputZone, GenerateReplacesLoneSurrogateHalves)
+{
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    click("CheckBox12"); // each paragraph one message line
+    memo("Memo1")->setPlainText(QString("a") + high + "b\n" + low + "c\nd" + high + "\n" + high +
+                                low);
+    click("Button2");
+    const QString replaced(QChar::ReplacementCharacter);
+    EXPECT_EQ(memo("Memo2")->toPlainText(), "MessageDlg ('a" + replaced + "b'\n" + " + #13#10 + '" +
+                                                replaced + "c'\n" + " + #13#10 + 'd" + replaced +
+                                                "'\n" + " + #13#10 + '" + high + low +
+                                                "', mtInformation, [mbOK], 0);\n");
+}
+
+class TextLeaving;
+
+namespace {
+
+// No-break spaces, a paragraph break and a line separator, which the editors show as a break.
+const QString exactText = QString::fromUtf8("Prix\u00A0:\u00A05\u00A0\u20AC\nx\u00A0\u2028y\n");
+const QString exactTextLeaving = QString::fromUtf8("Prix\u00A0:\u00A05\u00A0\u20AC\nx\u00A0\ny\n");
+
+struct LeavingCase
+{
+    const char* name;
+    const char* editor;
+    // Sends the editor's text out of the program and returns what arrived.
+    std::function<QByteArray(TextLeaving&)> send;
+    bool isFile;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QByteArray clipboardText()
+{
+    return QGuiApplication::clipboard()->text().toUtf8();
+}
+
+} // namespace
+
+// Opens the fixture's helpers to the table's cases.
+class TextLeaving : public OutputZone, public testing::WithParamInterface<LeavingCase>
+{
+public:
+    using OutputZone::click;
+    using OutputZone::folder;
+    using OutputZone::memo;
+    using OutputZone::saveAs;
+};
+
+TEST_P(TextLeaving, CarriesTheEditorsCharactersExactly)
+{
+    const LeavingCase& c = GetParam();
+    memo(c.editor)->setPlainText(exactText);
+    QGuiApplication::clipboard()->clear();
+    const QByteArray expected =
+        c.isFile ? EncodeCodeText(exactTextLeaving, SystemCodeset()) : exactTextLeaving.toUtf8();
+    EXPECT_EQ(c.send(*this).toHex(' '), expected.toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TextLeaving,
+    testing::Values(LeavingCase{"Save", "Memo2",
+                                [](TextLeaving& test) {
+                                    test.saveAs(test.folder.filePath("Exact.txt"));
+                                    return readFile(test.folder.filePath("Exact.txt"));
+                                },
+                                true},
+                    LeavingCase{"CopyToNotepad", "Memo2",
+                                [](TextLeaving& test) {
+                                    test.click("Button10");
+                                    return readFile(TForm1::temporaryFilePath());
+                                },
+                                true},
+                    LeavingCase{"CopyTheCode", "Memo2",
+                                [](TextLeaving& test) {
+                                    test.click("Button3");
+                                    return clipboardText();
+                                },
+                                false},
+                    LeavingCase{"CopyTheMessage", "Memo1",
+                                [](TextLeaving& test) {
+                                    test.click("Button8");
+                                    return clipboardText();
+                                },
+                                false},
+                    LeavingCase{"KeyboardCopyInTheCodeView", "Memo2",
+                                [](TextLeaving& test) {
+                                    QPlainTextEdit* view = test.memo("Memo2");
+                                    view->setFocus();
+                                    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+                                    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+                                    return clipboardText();
+                                },
+                                false}),
+    [](const testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
