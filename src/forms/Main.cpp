@@ -275,7 +275,7 @@ void TForm1::Button10Click()
 {
     ReportingErrors([this] {
         const QString path = temporaryFilePath();
-        WriteCodeFile(path, ExactText(*ui->Memo2));
+        WriteHandOffFile(path, ExactText(*ui->Memo2));
         try {
             shellLauncher.execute(this, QStringLiteral("open"), QStringLiteral("notepad.exe"),
                                   path);

@@ -4,8 +4,12 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <stdexcept>
@@ -80,22 +84,67 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::generic_category().message(error));
 }
 
-// Qt words some open failures in its own terms; the message wants the system's reason, so put
-// the same question to the system: can a file be made in that folder, and the target written?
-QString reasonFileCannotBeCreated(const QFileInfo& target)
+// Why no file can be made at `target`, put to the system: can a file be made in its folder, and
+// the target written? Zero when nothing stops it. Qt words some failures in its own terms, and
+// the message wants the system's reason.
+int creationError(const QFileInfo& target)
 {
     if (target.isDir())
-        return systemReason(EISDIR);
+        return EISDIR;
     QByteArray probe =
         QFile::encodeName(target.absolutePath() + QStringLiteral("/.brevane-XXXXXX"));
     const int fd = mkstemp(probe.data());
     if (fd < 0)
-        return systemReason(errno);
+        return errno;
     close(fd);
     unlink(probe.constData());
-    if (target.exists() && access(QFile::encodeName(target.absoluteFilePath()), W_OK) != 0)
-        return systemReason(errno);
-    return QString();
+    if (target.exists() && euidaccess(QFile::encodeName(target.absoluteFilePath()), W_OK) != 0)
+        return errno;
+    return 0;
+}
+
+[[noreturn]] void throwCannotCreate(const QFileInfo& target, const QString& reason)
+{
+    throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
+                                 .arg(target.absoluteFilePath(), reason)
+                                 .toStdString());
+}
+
+[[noreturn]] void throwCannotCreate(const QFileInfo& target, int error, const QFileDevice& file)
+{
+    throwCannotCreate(target, error != 0 ? systemReason(error) : file.errorString());
+}
+
+[[noreturn]] void throwWriteError(const QFileInfo& target, const QString& reason)
+{
+    throw std::runtime_error(QStringLiteral("Stream write error in file \"%1\". %2")
+                                 .arg(target.absoluteFilePath(), reason)
+                                 .toStdString());
+}
+
+// Writes into the existing file itself, for a user who may write the file but whose folder lets
+// them neither add a file beside it nor replace it. Room for the whole text is taken first, so a
+// full disk fails before the file is touched.
+void writeInPlace(const QFileInfo& target, const QByteArray& bytes)
+{
+    // Without O_CREAT, which sticky shared folders refuse for other users' files.
+    const int fd = open(QFile::encodeName(target.absoluteFilePath()), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throwCannotCreate(target, systemReason(errno));
+    const auto closeFile = qScopeGuard([fd] { close(fd); });
+    if (!bytes.isEmpty() && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0 &&
+        errno != EOPNOTSUPP)
+        throwWriteError(target, systemReason(errno));
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t result = write(fd, bytes.constData() + written, bytes.size() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            throwWriteError(target, systemReason(result < 0 ? errno : ENOSPC));
+        written += result;
+    }
+    if (ftruncate(fd, bytes.size()) != 0)
+        throwWriteError(target, systemReason(errno));
 }
 
 } // namespace
@@ -125,13 +174,37 @@ void WriteCodeFile(const QString& path, const QString& text)
     const QFileInfo target(path);
     QSaveFile file(target.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        QString reason = reasonFileCannotBeCreated(target);
-        if (reason.isEmpty())
-            reason = file.errorString();
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(target.absoluteFilePath(), reason)
-                                     .toStdString());
+        const int error = creationError(target);
+        if (error == EACCES && target.isFile()) {
+            writeInPlace(target, bytes);
+            return;
+        }
+        throwCannotCreate(target, error, file);
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("Stream write error");
+    if (file.write(bytes) != bytes.size())
+        throwWriteError(target, file.errorString());
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::RenameError && target.isFile()) {
+            writeInPlace(target, bytes);
+            return;
+        }
+        throwWriteError(target, file.errorString());
+    }
+}
+
+void WriteHandOffFile(const QString& path, const QString& text)
+{
+    const QByteArray bytes = EncodeCodeText(text, SystemCodeset());
+    const QFileInfo target(path);
+    // A new file renamed over the name replaces whatever is there, a link included, and never
+    // writes where a link points.
+    QTemporaryFile file(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        throwCannotCreate(target, creationError(target), file);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throwWriteError(target, file.errorString());
+    if (rename(QFile::encodeName(file.fileName()), QFile::encodeName(target.absoluteFilePath())) !=
+        0)
+        throwCannotCreate(target, systemReason(errno));
+    file.setAutoRemove(false);
 }

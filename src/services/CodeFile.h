@@ -12,7 +12,14 @@ QByteArray EncodeCodeText(const QString& text, const QByteArray& codeset);
 QByteArray SystemCodeset();
 
 // Writes the code text to `path` in the system's code set, replacing any file there only once
-// every byte is written, so a failed save leaves an existing file as it was.
-// Throws std::runtime_error: "Cannot create file ..." when the file cannot be opened for
-// writing, "Stream write error" when writing or replacing the file fails after that.
+// every byte is written, so a failed save leaves an existing file as it was. A link at `path` is
+// followed: saving over a link means its target. A file the user may write in a folder that
+// lets them neither add nor replace files is written in place, as any editor would.
+// Throws std::runtime_error naming the file and the system's reason: "Cannot create file ..."
+// when the file cannot be opened for writing, "Stream write error ..." when writing or replacing
+// the file fails after that.
 void WriteCodeFile(const QString& path, const QString& text);
+
+// Writes the hand-off file as WriteCodeFile writes a saved one, except that a link at `path` is
+// replaced by the new file and its target left untouched.
+void WriteHandOffFile(const QString& path, const QString& text);

@@ -1,10 +1,13 @@
 #include "CodeFile.h"
 #include "TMount.h"
+#include "TWithoutFileCapabilities.h"
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,9 @@
 #include <clocale>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -177,13 +183,30 @@ TEST(WriteCodeFile, NamesTheAbsolutePathOfARelativeName)
     QDir::setCurrent(previous);
 }
 
+TEST(WriteCodeFile, SavingOverALinkWritesItsTarget)
+{
+    TCodesetLocale locale("C.UTF-8");
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Target.pas");
+    const QString link = dir.filePath("Link.pas");
+    writeFile(target, "old");
+    ASSERT_TRUE(QFile::link(target, link));
+
+    WriteCodeFile(link, "end;\n");
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(target), "\xEF\xBB\xBF"
+                                "end;\r\n");
+}
+
 // Each failure is real, and holds for root too: permissions would stop nothing there.
 struct FailureCase
 {
     const char* name;
     // Builds the failing place inside `root`, keeping any mount alive in `mounts`.
     QString (*prepare)(const QString& root, std::vector<std::unique_ptr<TMount>>& mounts);
-    QString expected; // %1 stands for the absolute path
+    QString expected;             // %1 stands for the absolute path
+    QString handOffExpected = {}; // when the hand-off fails otherwise
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -209,14 +232,66 @@ QString mountOrFail(std::vector<std::unique_ptr<TMount>>& mounts, std::unique_pt
     return ok ? QString() : QString::fromStdString("mount failed: " + error);
 }
 
-class WriteCodeFileFailures : public testing::TestWithParam<FailureCase>
+// A folder whose files may not be added or removed, holding `file` with the given mode.
+QString shutFolderWith(const QString& root, mode_t fileMode)
+{
+    const QString path = folderWithGoodFile(root + "/shut");
+    chmod(QFile::encodeName(path).constData(), fileMode);
+    chmod(QFile::encodeName(root + "/shut").constData(), 0555);
+    return path;
+}
+
+// A file system with no room left, holding one good file, in a shut folder when `shut` is set.
+QString fullFileSystemWithGoodFile(const QString& root,
+                                   std::vector<std::unique_ptr<TMount>>& mounts, bool shut)
+{
+    QDir(root).mkdir("tiny");
+    const QString failed = mountOrFail(
+        mounts, std::make_unique<TMount>("tmpfs", root + "/tiny", "tmpfs", 0, "size=64k"));
+    if (!failed.isEmpty())
+        return failed;
+    const QString path =
+        shut ? shutFolderWith(root + "/tiny", 0666) : folderWithGoodFile(root + "/tiny");
+    QFile filler(root + "/tiny/filler");
+    filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    while (filler.write(QByteArray(4096, 'f')) > 0) {
+    }
+    return path;
+}
+
+// Gives the owner back the right to delete what a test has shut, so the folder can go.
+void makeRemovable(const QString& root)
+{
+    chmod(QFile::encodeName(root).constData(), 0700);
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        chmod(QFile::encodeName(it.next()).constData(), 0700);
+}
+
+// Saving and the hand-off report their failures alike.
+struct Writer
+{
+    const char* name;
+    void (*write)(const QString& path, const QString& text);
+};
+
+void PrintTo(const Writer& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+const Writer writers[] = {{"Save", WriteCodeFile}, {"HandOff", WriteHandOffFile}};
+
+class WriteCodeFileFailures : public testing::TestWithParam<std::tuple<Writer, FailureCase>>
 {
 };
 
 TEST_P(WriteCodeFileFailures, ReportsAndLosesNothing)
 {
-    const FailureCase& c = GetParam();
+    const auto& [writer, c] = GetParam();
     QTemporaryDir root; // outlives the mounts below
+    const auto removable = qScopeGuard([&root] { makeRemovable(root.path()); });
     std::vector<std::unique_ptr<TMount>> mounts;
     const QString path = c.prepare(root.path(), mounts);
     ASSERT_FALSE(path.startsWith("mount failed")) << path.toStdString();
@@ -224,72 +299,165 @@ TEST_P(WriteCodeFileFailures, ReportsAndLosesNothing)
     const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
     const QByteArray before = readFile(path);
 
-    try {
-        WriteCodeFile(path, QString(20000, u'a') + "\n");
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(QString::fromStdString(e.what()), c.expected.arg(path));
+    {
+        TWithoutFileCapabilities asAnyUser;
+        ASSERT_TRUE(asAnyUser.dropped);
+        try {
+            writer.write(path, QString(20000, u'a') + "\n");
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            const bool handOff = writer.write == WriteHandOffFile && !c.handOffExpected.isEmpty();
+            EXPECT_EQ(QString::fromStdString(e.what()),
+                      (handOff ? c.handOffExpected : c.expected).arg(path));
+        }
     }
 
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
 }
 
+INSTANTIATE_TEST_SUITE_P(CodeFile, WriteCodeFileFailures,
+                         testing::Combine(
+                             testing::ValuesIn(writers),
+                             testing::Values(
+                                 FailureCase{
+                                     "MissingFolder",
+                                     [](const QString& root, auto&) {
+                                         return root + "/missing/MessageDlg.txt";
+                                     },
+                                     "Cannot create file \"%1\". No such file or directory"},
+                                 FailureCase{"PathThroughAFile",
+                                             [](const QString& root, auto&) {
+                                                 writeFile(root + "/Code.txt", goodText);
+                                                 return root + "/Code.txt/MessageDlg.txt";
+                                             },
+                                             "Cannot create file \"%1\". Not a directory"},
+                                 FailureCase{"TargetIsAFolder",
+                                             [](const QString& root, auto&) {
+                                                 QDir(root).mkdir("MessageDlg.txt");
+                                                 return root + "/MessageDlg.txt";
+                                             },
+                                             "Cannot create file \"%1\". Is a directory"},
+                                 FailureCase{"ReadOnlyFileSystem",
+                                             [](const QString& root, auto& mounts) {
+                                                 folderWithGoodFile(root + "/writable");
+                                                 QDir(root).mkdir("readonly");
+                                                 auto bind = std::make_unique<TMount>(
+                                                     root + "/writable", root + "/readonly",
+                                                     nullptr, MS_BIND, nullptr);
+                                                 if (bind->mounted)
+                                                     bind->remountReadOnly();
+                                                 const QString failed =
+                                                     mountOrFail(mounts, std::move(bind));
+                                                 return failed.isEmpty()
+                                                            ? root + "/readonly/MessageDlg.txt"
+                                                            : failed;
+                                             },
+                                             "Cannot create file \"%1\". Read-only file system"},
+                                 FailureCase{
+                                     "FullFileSystem",
+                                     [](const QString& root, auto& mounts) {
+                                         return fullFileSystemWithGoodFile(root, mounts, false);
+                                     },
+                                     "Stream write error in file \"%1\". No space left on device"},
+                                 // Saving writes in place here, and must find the room before
+                                 // touching the file.
+                                 FailureCase{
+                                     "FullFileSystemInAShutFolder",
+                                     [](const QString& root, auto& mounts) {
+                                         return fullFileSystemWithGoodFile(root, mounts, true);
+                                     },
+                                     "Stream write error in file \"%1\". No space left on device",
+                                     "Cannot create file \"%1\". Permission denied"},
+                                 FailureCase{"NoRoomForAnotherFile",
+                                             [](const QString& root, auto& mounts) {
+                                                 QDir(root).mkdir("noinodes");
+                                                 const QString failed = mountOrFail(
+                                                     mounts,
+                                                     std::make_unique<TMount>(
+                                                         "tmpfs", root + "/noinodes", "tmpfs", 0,
+                                                         "size=64k,nr_inodes=2"));
+                                                 return failed.isEmpty()
+                                                            ? folderWithGoodFile(root + "/noinodes")
+                                                            : failed;
+                                             },
+                                             "Cannot create file \"%1\". No space left on device"},
+                                 FailureCase{"ShutFolderAndReadOnlyFile",
+                                             [](const QString& root, auto&) {
+                                                 return shutFolderWith(root, 0444);
+                                             },
+                                             "Cannot create file \"%1\". Permission denied"},
+                                 FailureCase{"NewFileInAShutFolder",
+                                             [](const QString& root, auto&) {
+                                                 shutFolderWith(root, 0644);
+                                                 return root + "/shut/New.txt";
+                                             },
+                                             "Cannot create file \"%1\". Permission denied"})),
+                         [](const testing::TestParamInfo<std::tuple<Writer, FailureCase>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A file the user may write, in a folder that lets them neither add a file beside it nor replace
+// it, is written in place, as any editor would.
+struct InPlaceCase
+{
+    const char* name;
+    bool needsRoot; // to give the file and its folder other owners
+    QString (*prepare)(const QString& root);
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WriteCodeFileInPlace : public testing::TestWithParam<InPlaceCase>
+{
+};
+
+TEST_P(WriteCodeFileInPlace, ReplacesTheContentOfTheWritableFile)
+{
+    const InPlaceCase& c = GetParam();
+    if (c.needsRoot && geteuid() != 0)
+        GTEST_SKIP() << "giving a file and its folder other owners needs root";
+    TCodesetLocale locale("C.UTF-8");
+    QTemporaryDir root;
+    const auto removable = qScopeGuard([&root] { makeRemovable(root.path()); });
+    const QString path = c.prepare(root.path());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+    const uint ownerBefore = QFileInfo(path).ownerId();
+
+    {
+        TWithoutFileCapabilities asAnyUser;
+        ASSERT_TRUE(asAnyUser.dropped);
+        EXPECT_NO_THROW(WriteCodeFile(path, "end;\n"));
+    }
+
+    EXPECT_EQ(readFile(path), "\xEF\xBB\xBF"
+                              "end;\r\n");
+    EXPECT_EQ(QFileInfo(path).ownerId(), ownerBefore);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    CodeFile, WriteCodeFileFailures,
-    testing::Values(
-        FailureCase{"MissingFolder",
-                    [](const QString& root, auto&) { return root + "/missing/MessageDlg.txt"; },
-                    "Cannot create file \"%1\". No such file or directory"},
-        FailureCase{"PathThroughAFile",
-                    [](const QString& root, auto&) {
-                        writeFile(root + "/Code.txt", goodText);
-                        return root + "/Code.txt/MessageDlg.txt";
-                    },
-                    "Cannot create file \"%1\". Not a directory"},
-        FailureCase{"TargetIsAFolder",
-                    [](const QString& root, auto&) {
-                        QDir(root).mkdir("MessageDlg.txt");
-                        return root + "/MessageDlg.txt";
-                    },
-                    "Cannot create file \"%1\". Is a directory"},
-        FailureCase{"ReadOnlyFileSystem",
-                    [](const QString& root, auto& mounts) {
-                        folderWithGoodFile(root + "/writable");
-                        QDir(root).mkdir("readonly");
-                        auto bind = std::make_unique<TMount>(root + "/writable", root + "/readonly",
-                                                             nullptr, MS_BIND, nullptr);
-                        if (bind->mounted)
-                            bind->remountReadOnly();
-                        const QString failed = mountOrFail(mounts, std::move(bind));
-                        return failed.isEmpty() ? root + "/readonly/MessageDlg.txt" : failed;
-                    },
-                    "Cannot create file \"%1\". Read-only file system"},
-        FailureCase{"FullFileSystem",
-                    [](const QString& root, auto& mounts) {
-                        QDir(root).mkdir("tiny");
-                        const QString failed =
-                            mountOrFail(mounts, std::make_unique<TMount>("tmpfs", root + "/tiny",
-                                                                         "tmpfs", 0, "size=64k"));
-                        if (!failed.isEmpty())
-                            return failed;
-                        const QString path = folderWithGoodFile(root + "/tiny");
-                        QFile filler(root + "/tiny/filler");
-                        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-                        while (filler.write(QByteArray(4096, 'f')) > 0) {
-                        }
-                        return path;
-                    },
-                    "Stream write error"},
-        FailureCase{"NoRoomForAnotherFile",
-                    [](const QString& root, auto& mounts) {
-                        QDir(root).mkdir("noinodes");
-                        const QString failed = mountOrFail(
-                            mounts, std::make_unique<TMount>("tmpfs", root + "/noinodes", "tmpfs",
-                                                             0, "size=64k,nr_inodes=2"));
-                        return failed.isEmpty() ? folderWithGoodFile(root + "/noinodes") : failed;
-                    },
-                    "Cannot create file \"%1\". No space left on device"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    CodeFile, WriteCodeFileInPlace,
+    testing::Values(InPlaceCase{"ReadOnlyFolder", false,
+                                [](const QString& root) { return shutFolderWith(root, 0666); }},
+                    InPlaceCase{"StickySharedFolder", true,
+                                [](const QString& root) {
+                                    // Like /tmp: anyone may add files, only their owners replace
+                                    // them.
+                                    const QString path = folderWithGoodFile(root + "/shared");
+                                    const QByteArray folder = QFile::encodeName(root + "/shared");
+                                    const QByteArray file = QFile::encodeName(path);
+                                    chmod(folder.constData(), 01777);
+                                    chmod(file.constData(), 0666);
+                                    EXPECT_EQ(chown(folder.constData(), 65534, 65534), 0);
+                                    EXPECT_EQ(chown(file.constData(), 65533, 65533), 0);
+                                    return path;
+                                }}),
+    [](const testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "TWindowFixture.h"
 
+#include "CodeFile.h"
 #include "TModalAnswerer.h"
 #include "TestFiles.h"
 
@@ -110,6 +111,46 @@ TEST_F(HandOff, FailedWriteShowsTheErrorAndStartsNothing)
         << shown.toStdString();
     EXPECT_TRUE(launcher.requests.isEmpty());
 }
+
+struct PlantedLink
+{
+    const char* name;
+    bool targetExists;
+};
+
+void PrintTo(const PlantedLink& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HandOffOverALink : public HandOff, public testing::WithParamInterface<PlantedLink>
+{
+};
+
+TEST_P(HandOffOverALink, ReplacesTheLinkAndLeavesItsTargetAlone)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("precious.txt");
+    if (GetParam().targetExists)
+        writeFile(target, "precious");
+    const QString path = TForm1::temporaryFilePath();
+    ASSERT_TRUE(QFile::link(target, path));
+
+    memo("Memo2")->setPlainText("handed off");
+    click("Button10");
+
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readFile(path), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_EQ(readFile(target), GetParam().targetExists ? "precious" : "<unreadable>");
+    EXPECT_EQ(requestsOf(launcher, form.get()), QStringList{"open|notepad.exe|" + path});
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
+                         testing::Values(PlantedLink{"ToAFile", true},
+                                         PlantedLink{"Dangling", false}),
+                         [](const testing::TestParamInfo<PlantedLink>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HandOff, ClosingRemovesTheFileWithoutAQuestion)
 {
