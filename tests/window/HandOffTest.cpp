@@ -106,9 +106,7 @@ TEST_F(HandOff, FailedWriteShowsTheErrorAndStartsNothing)
     click("Button2");
     const QString shown = errorShownBy("Button10");
     QDir().rmdir(TForm1::temporaryFilePath());
-    EXPECT_TRUE(shown.startsWith("Cannot create file \"" + TForm1::temporaryFilePath() + "\". ") ||
-                shown == "Stream write error.")
-        << shown.toStdString();
+    EXPECT_EQ(shown, "Cannot create file \"" + TForm1::temporaryFilePath() + "\". Is a directory.");
     EXPECT_TRUE(launcher.requests.isEmpty());
 }
 
