@@ -10,8 +10,8 @@
 // Checks the fallback button when no button is chosen.
 void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected);
 
-// Gives every run of an odd number of apostrophes one more, so that a pasted lone apostrophe
-// cannot end the literal early while one already escaped ('') stays as it is.
+// Gives every run of an odd number of apostrophes one more, as the literals of the generated code
+// have them; everything else, control characters included, stays as it is.
 std::string EscapeApostrophes(std::string_view line);
 
 // Fills the buffer with the lines of the MessageDlg call and returns them.

@@ -70,6 +70,18 @@ TEST_P(GeneratorTable, ProducesExactLines)
 
 const std::string longLine(5000, 'x');
 
+// Nothing is lost past the 4096 characters an editor line gives: 19 pieces of 255 and the rest.
+Lines longLineCode()
+{
+    const std::string piece(255, 'x');
+    Lines code{"MessageDlg ('" + piece + "' +"};
+    for (int i = 1; i < 19; ++i)
+        code.push_back("'" + piece + "' +");
+    code.push_back("'" + std::string(5000 - 19 * 255, 'x') + "'");
+    code.push_back(" + #13#10 + 'end', mtInformation, [mbOK], 0);");
+    return code;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneratorTable,
     testing::Values(
@@ -111,10 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratorCase{"NoButtonSetGivesAnEmptySet",
                       describe({}, Information, {}, true),
                       {"Case MessageDlg ('', mtInformation, [], 0) of ", "end;"}},
-        GeneratorCase{
-            "LineLongerThan4096IsKeptWhole",
-            describe({longLine, "end"}, Information, {OK}, false),
-            {"MessageDlg ('" + longLine + "'", " + #13#10 + 'end', mtInformation, [mbOK], 0);"}}),
+        GeneratorCase{"LineLongerThan4096IsKeptWhole",
+                      describe({longLine, "end"}, Information, {OK}, false), longLineCode()}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
 
 TEST(GenerateDialogCode, LineCountFollowsTheFormula)
@@ -161,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, EscapeApostrophesTable,
                                          ApostropheCase{"'", "''"}, ApostropheCase{"''", "''"},
                                          ApostropheCase{"'''", "''''"},
                                          ApostropheCase{"a'b''c'''d", "a''b''c''''d"},
-                                         ApostropheCase{"'x'", "''x''"}));
+                                         ApostropheCase{"'x'", "''x''"},
+                                         ApostropheCase{"a\x1a'\tb", "a\x1a''\tb"}));
 
 TEST(ButtonControl, ChecksOkOnlyWhenNothingIsChosen)
 {

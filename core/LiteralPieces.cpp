@@ -1,0 +1,138 @@
+#include "LiteralPieces.h"
+
+#include "MessageElements.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+
+namespace {
+
+// Builds the code lines of one message line, piece by piece, as its elements arrive.
+class TPieceWriter
+{
+public:
+    TPieceWriter(TWorkBuffer& buffer, std::string_view prefix, std::string_view line,
+                 std::string_view suffix)
+        : buffer_(buffer), suffix_(suffix),
+          // As a rule one allocation per piece: a message can have a million lines, and one
+          // line can be megabytes long. Room for one added apostrophe in sixteen characters.
+          capacity_(std::min(line.size() + line.size() / 16, LiteralPieceLimit) + 2 +
+                    std::max(continuation.size(), suffix.size()))
+    {
+        startPiece(prefix);
+    }
+
+    void plainText(std::string_view text)
+    {
+        while (!text.empty()) {
+            if (room() == 0)
+                nextPiece();
+            const std::size_t taken = std::min(text.size(), room());
+            openQuote();
+            piece_.append(text.data(), taken);
+            length_ += taken;
+            text.remove_prefix(taken);
+        }
+    }
+
+    void character(std::string_view bytes, std::size_t units)
+    {
+        if (room() < units)
+            nextPiece();
+        openQuote();
+        piece_.append(bytes);
+        length_ += units;
+    }
+
+    void apostrophePairs(std::size_t pairs)
+    {
+        while (pairs != 0) {
+            if (room() < 2)
+                nextPiece();
+            const std::size_t taken = std::min(pairs, room() / 2);
+            openQuote();
+            piece_.append(2 * taken, '\'');
+            length_ += 2 * taken;
+            pairs -= taken;
+        }
+    }
+
+    void controlCharacter(unsigned char c)
+    {
+        std::array<char, 4> code{'#'};
+        const auto digitsEnd = std::to_chars(code.data() + 1, code.data() + code.size(), c).ptr;
+        const std::size_t length = digitsEnd - code.data();
+        if (room() < length)
+            nextPiece();
+        closeQuote();
+        piece_.append(code.data(), length);
+        length_ += length;
+    }
+
+    void finish()
+    {
+        if (length_ == 0)
+            piece_ += "''";
+        endPiece(suffix_);
+    }
+
+private:
+    static constexpr std::string_view continuation = " +";
+
+    std::size_t room() const { return LiteralPieceLimit - length_; }
+
+    void startPiece(std::string_view prefix)
+    {
+        piece_.reserve(prefix.size() + capacity_);
+        piece_.append(prefix);
+        length_ = 0;
+        quoted_ = false;
+    }
+
+    void endPiece(std::string_view ending)
+    {
+        closeQuote();
+        piece_.append(ending);
+        buffer_.append(std::move(piece_));
+        piece_ = std::string();
+    }
+
+    void nextPiece()
+    {
+        endPiece(continuation);
+        startPiece({});
+    }
+
+    void openQuote()
+    {
+        if (!quoted_)
+            piece_ += '\'';
+        quoted_ = true;
+    }
+
+    void closeQuote()
+    {
+        if (quoted_)
+            piece_ += '\'';
+        quoted_ = false;
+    }
+
+    TWorkBuffer& buffer_;
+    std::string_view suffix_;
+    std::size_t capacity_;
+    std::string piece_;
+    std::size_t length_ = 0; // as Delphi counts it, quotes left out
+    bool quoted_ = false;
+};
+
+} // namespace
+
+void appendLiteralPieces(TWorkBuffer& buffer, std::string_view prefix, std::string_view line,
+                         std::string_view suffix)
+{
+    TPieceWriter writer(buffer, prefix, line, suffix);
+    MessageElements::read(line, writer);
+    writer.finish();
+}

@@ -1,0 +1,203 @@
+// Message lines that a literal cannot hold as they are: control characters, written as character
+// codes, and lines longer than a literal may be, split into pieces of at most 255 characters.
+
+#include "DescribeDialog.h"
+#include "DialogCodeGenerator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string times(std::size_t count, std::string_view text)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+const std::string typeLine = "mtInformation, [mbOK], 0);";
+
+Lines generate(const DialogDescription& description)
+{
+    TWorkBuffer buffer;
+    return GenerateDialogCode(description, buffer);
+}
+
+// The code of a one-line message, type Information, button OK, no result test: its code lines,
+// then the type on a line of its own.
+Lines oneLineCode(Lines messageCode)
+{
+    messageCode.push_back(typeLine);
+    return messageCode;
+}
+
+struct PieceCase
+{
+    const char* name;
+    std::string line;
+    Lines messageCode; // the code lines of the message argument
+
+    friend void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OneLineMessage : public testing::TestWithParam<PieceCase>
+{
+};
+
+TEST_P(OneLineMessage, IsWrittenAsExpected)
+{
+    EXPECT_EQ(generate(describe({GetParam().line}, Information, {OK}, false)),
+              oneLineCode(GetParam().messageCode));
+}
+
+const std::string a253 = times(253, "a");
+const std::string a254 = times(254, "a");
+const std::string a255 = times(255, "a");
+
+INSTANTIATE_TEST_SUITE_P(
+    ControlCharacters, OneLineMessage,
+    testing::Values(
+        PieceCase{"InTheMiddle", "x\x1ay", {"MessageDlg ('x'#26'y', "}},
+        PieceCase{"AtTheStart", "\x1ay", {"MessageDlg (#26'y', "}},
+        PieceCase{"AtTheEnd", "x\x1a", {"MessageDlg ('x'#26, "}},
+        PieceCase{"Only", "\x01\x02", {"MessageDlg (#1#2, "}},
+        PieceCase{"Nul", std::string("a\0b", 3), {"MessageDlg ('a'#0'b', "}},
+        PieceCase{"Delete", "a\x7f", {"MessageDlg ('a'#127, "}},
+        PieceCase{"EveryCodeWritten", "\x1f\x0d\x0a\x09\x1b", {"MessageDlg (#31#13#10'\t'#27, "}},
+        PieceCase{"TabStaysAsItIs", "a\tb", {"MessageDlg ('a\tb', "}},
+        // Each lone apostrophe is a run of its own, completed to a pair.
+        PieceCase{"BetweenApostrophes", "'\x1a'", {"MessageDlg (''''#26'''', "}},
+        PieceCase{"AfterAnApostrophe", "It's\x1a", {"MessageDlg ('It''s'#26, "}}),
+    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, OneLineMessage,
+    testing::Values(
+        PieceCase{"Length255", a255, {"MessageDlg ('" + a255 + "', "}},
+        PieceCase{"Length256", a255 + "a", {"MessageDlg ('" + a255 + "' +", "'a', "}},
+        PieceCase{"Length300",
+                  times(300, "a"),
+                  {"MessageDlg ('" + a255 + "' +", "'" + times(45, "a") + "', "}},
+        PieceCase{"Length510", a255 + a255, {"MessageDlg ('" + a255 + "' +", "'" + a255 + "', "}},
+        PieceCase{"Length511",
+                  a255 + a255 + "a",
+                  {"MessageDlg ('" + a255 + "' +", "'" + a255 + "' +", "'a', "}},
+        PieceCase{"ApostrophePairsCountTwo",
+                  times(254, "'") + "ab",
+                  {"MessageDlg ('" + times(254, "'") + "a' +", "'b', "}},
+        PieceCase{"OnlyControlCharacters",
+                  times(100, "\x1a"),
+                  {"MessageDlg (" + times(85, "#26") + " +", times(15, "#26") + ", "}}),
+    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+
+// Elements that do not fit in what is left of a piece start the next one whole.
+INSTANTIATE_TEST_SUITE_P(
+    CutsBetweenElements, OneLineMessage,
+    testing::Values(
+        PieceCase{"ApostrophePairFits", a253 + "'", {"MessageDlg ('" + a253 + "''', "}},
+        PieceCase{"ApostrophePairMoves", a254 + "'b", {"MessageDlg ('" + a254 + "' +", "'''b', "}},
+        PieceCase{"EscapedPairMoves", a254 + "''b", {"MessageDlg ('" + a254 + "' +", "'''b', "}},
+        // Pairs count from the start of the run: the first fits, the second moves.
+        PieceCase{
+            "RunSplitsBetweenPairs", a253 + "'''", {"MessageDlg ('" + a253 + "''' +", "'''', "}},
+        PieceCase{"SurrogatePairFits", a253 + "\U0001F600", {"MessageDlg ('" + a253 + "😀', "}},
+        PieceCase{
+            "SurrogatePairMoves", a254 + "\U0001F600", {"MessageDlg ('" + a254 + "' +", "'😀', "}},
+        PieceCase{"TwoByteCharactersCountOnce",
+                  times(256, "é"),
+                  {"MessageDlg ('" + times(255, "é") + "' +", "'é', "}},
+        PieceCase{
+            "ThreeByteCharacterMoves", a254 + "日本", {"MessageDlg ('" + a254 + "日' +", "'本', "}},
+        PieceCase{"CodeFits", a253 + "\x01", {"MessageDlg ('" + a253 + "'#1, "}},
+        PieceCase{"CodeOfThreeMoves", a253 + "\x1a", {"MessageDlg ('" + a253 + "' +", "#26, "}},
+        PieceCase{"CodeOfFourMoves",
+                  times(252, "a") + "\x7f",
+                  {"MessageDlg ('" + times(252, "a") + "' +", "#127, "}}),
+    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+
+struct LayoutCase
+{
+    const char* name;
+    DialogDescription description;
+    Lines expected;
+
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LongLineLayout : public testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P(LongLineLayout, TypeFollowsTheLastPiece)
+{
+    EXPECT_EQ(generate(GetParam().description), GetParam().expected);
+}
+
+const std::string long300 = times(300, "l");
+const std::string long255 = times(255, "l");
+const std::string long45 = times(45, "l");
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, LongLineLayout,
+    testing::Values(
+        LayoutCase{"LongFirstLine",
+                   describe({long300, "b", "c"}, Information, {OK}, false),
+                   {"MessageDlg ('" + long255 + "' +", "'" + long45 + "'", " + #13#10 + 'b'",
+                    " + #13#10 + 'c', " + typeLine}},
+        LayoutCase{"LongMiddleLine",
+                   describe({"a", long300, "c"}, Information, {OK}, false),
+                   {"MessageDlg ('a'", " + #13#10 + '" + long255 + "' +", "'" + long45 + "'",
+                    " + #13#10 + 'c', " + typeLine}},
+        LayoutCase{"LongLastLine",
+                   describe({"a", "b", long300}, Information, {OK}, false),
+                   {"MessageDlg ('a'", " + #13#10 + 'b'", " + #13#10 + '" + long255 + "' +",
+                    "'" + long45 + "', " + typeLine}},
+        LayoutCase{"LongOneLineWithResultTest",
+                   describe({long300}, Information, {OK}, true),
+                   {"Case MessageDlg ('" + long255 + "' +", "'" + long45 + "', ",
+                    "mtInformation, [mbOK], 0) of ", "  mrOK:", "    begin", "    end;", "end;"}},
+        LayoutCase{"LongOneLineWithoutResultTest",
+                   describe({long300}, Information, {OK}, false),
+                   {"MessageDlg ('" + long255 + "' +", "'" + long45 + "', ", typeLine}}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+struct Special
+{
+    const char* name;
+    std::string text;
+    std::size_t length;  // as counted in a piece
+    std::string written; // inside a literal of plain text
+};
+
+class SpecialCharacter : public testing::TestWithParam<Special>
+{
+};
+
+// Plain text is searched eight bytes at a time; a character that needs care is found, and
+// counted, at every place in a word and past it.
+TEST_P(SpecialCharacter, IsFoundAndCountedAtEveryOffset)
+{
+    const Special& special = GetParam();
+    for (std::size_t offset = 1; offset < 140; ++offset) {
+        const std::string before(offset, 'x');
+        const std::string line = before + special.text + std::string(400 - offset, 'y');
+        const std::string firstLine = "MessageDlg ('" + before + special.written +
+                                      std::string(255 - offset - special.length, 'y') + "' +";
+        EXPECT_EQ(generate(describe({line}, Information, {OK}, false)).front(), firstLine)
+            << "offset " << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, SpecialCharacter,
+                         testing::Values(Special{"Apostrophe", "'", 2, "''"},
+                                         Special{"ControlCharacter", "\x1a", 3, "'#26'"},
+                                         Special{"Delete", "\x7f", 4, "'#127'"},
+                                         Special{"Tab", "\t", 1, "\t"},
+                                         Special{"TwoBytes", "é", 1, "é"},
+                                         Special{"FourBytes", "\U0001F600", 2, "\U0001F600"}),
+                         [](const testing::TestParamInfo<Special>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
