@@ -38,7 +38,7 @@ function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgBut
 
 implementation
 
-{ Hex keeps every byte visible, tabs and line breaks included. }
+{ Hex keeps every byte visible, NUL and other control characters included. }
 procedure WriteHex(const Bytes: RawByteString);
 const
   Digits: array[0..15] of AnsiChar = '0123456789abcdef';

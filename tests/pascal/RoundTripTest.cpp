@@ -5,6 +5,7 @@
 #include "Command.h"
 #include "DescribeDialog.h"
 #include "DialogCodeGenerator.h"
+#include "StringConstants.h"
 #include "TFreePascal.h"
 
 #include <gtest/gtest.h>
@@ -212,12 +213,32 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
     }
 }
 
+// Every Delphi compiles the code: no string constant is too long, and no line. Lines are measured
+// in bytes, which are never fewer than the characters.
+TEST_P(RoundTrip, CodeStaysWithinDelphiLimits)
+{
+    TWorkBuffer buffer;
+    for (const std::string& line : GenerateDialogCode(GetParam().description, buffer)) {
+        EXPECT_LE(line.size(), DelphiLineLimit) << line;
+        for (std::size_t length : stringConstantLengths(line))
+            EXPECT_LE(length, DelphiLiteralLimit) << line;
+    }
+}
+
 Lines numberedLines(int count)
 {
     Lines lines;
     for (int i = 1; i <= count; ++i)
         lines.push_back("Line " + std::to_string(i) + " of the message");
     return lines;
+}
+
+std::string times(std::size_t count, std::string_view text)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
 }
 
 // Longer than the 4096 characters an editor line gives, with escaping spread through it.
@@ -265,7 +286,40 @@ INSTANTIATE_TEST_SUITE_P(
                                                    {Yes, No, OK, Cancel, Abort, Retry, Ignore, All,
                                                     NoToAll, YesToAll, Help},
                                                    true)},
-        RoundTripCase{"OnlyHelp", describe({"Help?"}, Custom, {Help}, true)}),
+        RoundTripCase{"OnlyHelp", describe({"Help?"}, Custom, {Help}, true)},
+        RoundTripCase{"ControlCharacters",
+                      describe({"x\x1ay", "\x1ay", "x\x1a", "\x01\x02", std::string("a\0b", 3),
+                                std::string(1, '\0'), "a\x7f", "'\x1a'", "It's\x1a''\x1b'",
+                                "\x1f\r\n\x1b", "a\tb\x1a\t"},
+                               Warning, {OK}, false)},
+        RoundTripCase{"LengthsAroundTheLimit",
+                      describe({times(255, "a"), times(256, "b"), times(510, "c"), times(511, "d"),
+                                times(6000, "e"), times(300, "\x1a")},
+                               Information, {OK}, false)},
+        RoundTripCase{
+            "CutsBetweenElements",
+            describe({times(254, "a") + "'b", times(253, "a") + "'''", times(254, "a") + "''b",
+                      times(254, "a") + "\U0001F600", times(256, "é"), times(254, "a") + "日本",
+                      times(253, "a") + "\x1a", times(252, "a") + "\x7f", times(253, "a") + "\x01",
+                      times(2000, "'\x1a\U0001F600é")},
+                     Confirmation, {Yes, No}, true)},
+        RoundTripCase{"LongFirstLine",
+                      describe({times(300, "f"), "b", "c"}, Information, {OK}, false)},
+        RoundTripCase{"LongMiddleLine",
+                      describe({"a", times(300, "m"), "c"}, Information, {OK}, false)},
+        RoundTripCase{"LongLastLine",
+                      describe({"a", "b", times(300, "l")}, Information, {OK}, false)},
+        RoundTripCase{"LongOneLineWithResultTest",
+                      describe({times(300, "r")}, Information, {OK, Cancel}, true)},
+        RoundTripCase{"LongOneLineWithoutResultTest",
+                      describe({times(300, "w")}, Information, {OK}, false)},
+        // The longest code lines there can be: full pieces of characters three bytes long, the
+        // last one followed by the longest type and every button.
+        RoundTripCase{
+            "WidestCodeLines",
+            describe({"a", times(600, "日"), times(765, "日")}, Confirmation,
+                     {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help},
+                     true)}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 } // namespace
