@@ -24,16 +24,14 @@ public:
         startPiece(prefix);
     }
 
+    // As a rule the text fits in the literal already open: one copy, and the rest out of the way.
     void plainText(std::string_view text)
     {
-        while (!text.empty()) {
-            if (room() == 0)
-                nextPiece();
-            const std::size_t taken = std::min(text.size(), room());
-            openQuote();
-            piece_.append(text.data(), taken);
-            length_ += taken;
-            text.remove_prefix(taken);
+        if (quoted_ && text.size() <= room()) {
+            piece_.append(text);
+            length_ += text.size();
+        } else {
+            spreadText(text);
         }
     }
 
@@ -46,16 +44,14 @@ public:
         length_ += units;
     }
 
+    // As a rule a run is one pair, inside the literal already open.
     void apostrophePairs(std::size_t pairs)
     {
-        while (pairs != 0) {
-            if (room() < 2)
-                nextPiece();
-            const std::size_t taken = std::min(pairs, room() / 2);
-            openQuote();
-            piece_.append(2 * taken, '\'');
-            length_ += 2 * taken;
-            pairs -= taken;
+        if (pairs == 1 && quoted_ && room() >= 2) {
+            piece_.append("''", 2);
+            length_ += 2;
+        } else {
+            spreadPairs(pairs);
         }
     }
 
@@ -82,6 +78,32 @@ private:
     static constexpr std::string_view continuation = " +";
 
     std::size_t room() const { return LiteralPieceLimit - length_; }
+
+    void spreadText(std::string_view text)
+    {
+        while (!text.empty()) {
+            if (room() == 0)
+                nextPiece();
+            const std::size_t taken = std::min(text.size(), room());
+            openQuote();
+            piece_.append(text.data(), taken);
+            length_ += taken;
+            text.remove_prefix(taken);
+        }
+    }
+
+    void spreadPairs(std::size_t pairs)
+    {
+        while (pairs != 0) {
+            if (room() < 2)
+                nextPiece();
+            const std::size_t taken = std::min(pairs, room() / 2);
+            openQuote();
+            piece_.append(2 * taken, '\'');
+            length_ += 2 * taken;
+            pairs -= taken;
+        }
+    }
 
     void startPiece(std::string_view prefix)
     {

@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A message line read as the elements of a Pascal string: plain text, characters beyond ASCII,
 // apostrophe pairs and control characters. Both the escaping and the splitting into literals of
@@ -20,26 +22,24 @@ inline bool isControlCharacter(unsigned char c)
 }
 
 // The first byte from text on that is not plain text (an apostrophe, a control character or a
-// byte beyond ASCII), or end. Ordinary text is tested eight bytes at a time.
+// byte beyond ASCII), or end. Ordinary text is searched sixteen bytes at a time where the
+// processor allows, since every message byte passes here.
 inline const char* findSpecial(const char* text, const char* end)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        constexpr std::uint64_t highBits = 0x8080808080808080;
-        for (; end - text >= 8; text += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text, sizeof word);
-            // Each test sets the high bit of the first byte it matches exactly, and perhaps of
-            // later bytes, so the lowest bit set in all of them is the first special byte.
-            const std::uint64_t apostrophes = word ^ (ones * '\'');
-            const std::uint64_t deletes = word ^ (ones * 0x7f);
-            const std::uint64_t found = ((word - ones * 0x20) & ~word) |
-                                        ((apostrophes - ones) & ~apostrophes) |
-                                        ((deletes - ones) & ~deletes) | word;
-            if (found & highBits)
-                return text + std::countr_zero(found & highBits) / 8;
-        }
+#if defined(__SSE2__)
+    // As signed bytes, those beyond ASCII are negative, so below the blank like control characters.
+    const __m128i blank = _mm_set1_epi8(0x20);
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i del = _mm_set1_epi8(0x7f);
+    for (; end - text >= 16; text += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i special = _mm_or_si128(
+            _mm_cmplt_epi8(bytes, blank),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophe), _mm_cmpeq_epi8(bytes, del)));
+        if (const int found = _mm_movemask_epi8(special))
+            return text + std::countr_zero(static_cast<unsigned>(found));
     }
+#endif
     for (; text != end; ++text) {
         const auto c = static_cast<unsigned char>(*text);
         if (c < 0x20 || c == '\'' || c >= 0x7f)

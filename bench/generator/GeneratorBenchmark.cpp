@@ -1,5 +1,6 @@
 // GenerateDialogCode against copying the lines it produces: the cost per output byte should not
-// grow with the message and should stay within a small factor of the copy.
+// grow with the message and should stay within a small factor of the copy. One line of 4 MB
+// becomes some 16,000 literals of at most 255 characters, each on a code line of its own.
 
 #include "DialogCodeGenerator.h"
 #include "TBaselineReporter.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr double growthGoal = 1.5;
 constexpr double ratioGoal = 10.0;
+constexpr double longLineRatioGoal = 3.0;
 
 // Ordinary message text: an apostrophe pasted as it is and a quote whose apostrophes the
 // editor has doubled, three runs in about 120 characters. Without them, the same words.
@@ -63,6 +65,7 @@ void Generate(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = byteCount(buffer.lines());
+    state.counters["lines"] = static_cast<double>(buffer.lines().size());
 }
 
 // The least any generator has to do: put the same bytes, in lines of the same sizes, into
@@ -84,7 +87,7 @@ void messageSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->ArgNames({"lines", "length", "apostrophes"});
     benchmark->Args({10, 100, 1})->Args({10'000, 100, 1})->Args({1'000'000, 100, 1});
     benchmark->Args({1, 4 << 20, 1});
-    // Shows what escaping costs on the long line, where the copy is a single memcpy.
+    // Shows what the apostrophes cost on the long line.
     benchmark->Args({1, 4 << 20, 0});
     benchmark->Unit(benchmark::kMicrosecond);
 }
@@ -122,10 +125,20 @@ int main(int argc, char** argv)
     // Caches hold 10,000 lines but not a million, which slows the copy as much; this is the
     // growth that is the generator's own.
     std::printf("%-56s %8.2f\n", "  the same for the copy", copyGrowth);
-    for (const char* testCase : {"lines:10/length:100/apostrophes:1", tenThousand, million,
-                                 "lines:1/length:4194304/apostrophes:1"}) {
+    const struct
+    {
+        const char* testCase;
+        double goal;
+    } ratioGoals[] = {
+        {"lines:10/length:100/apostrophes:1", ratioGoal},
+        {tenThousand, ratioGoal},
+        {million, ratioGoal},
+        {"lines:1/length:4194304/apostrophes:1", longLineRatioGoal},
+        {"lines:1/length:4194304/apostrophes:0", longLineRatioGoal},
+    };
+    for (const auto& [testCase, goal] : ratioGoals) {
         const std::string what = std::string("ratio to copy, ") + testCase;
-        printGoal(what.c_str(), reporter.ratioToBaseline(testCase), ratioGoal);
+        printGoal(what.c_str(), reporter.ratioToBaseline(testCase), goal);
     }
     return 0;
 }

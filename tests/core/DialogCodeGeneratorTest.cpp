@@ -190,8 +190,7 @@ TEST(ButtonControl, ChecksOkOnlyWhenNothingIsChosen)
 
 TEST(EscapeApostrophes, FindsRunsAtEveryPlaceInALongLine)
 {
-    // Runs at every offset, across word boundaries and past the first 64 characters, where the
-    // search changes pace.
+    // Runs at every offset, across the blocks of sixteen bytes that the search reads at a time.
     for (std::size_t offset = 0; offset < 140; ++offset) {
         for (std::size_t run = 1; run <= 3; ++run) {
             const std::string before(offset, 'x');
