@@ -97,6 +97,21 @@ TEST_F(OutputZone, TypedMessageGeneratesTheCallWithItsSettings)
                                             "end;\n");
 }
 
+// Text pasted from a terminal can hold control characters, which no Pascal literal may; and with
+// word wrap off a line is as long as the user makes it.
+TEST_F(OutputZone, PastedControlCharactersAndLongLinesGiveCodeThatCompiles)
+{
+    click("CheckBox12"); // word wrap off
+    QGuiApplication::clipboard()->setText(QString("Stop\x1anow ") + QString(300, u'x'));
+    QPlainTextEdit* editor = memo("Memo1");
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    click("Button2");
+    EXPECT_EQ(memo("Memo2")->toPlainText(), "MessageDlg ('Stop'#26'now " + QString(244, u'x') +
+                                                "' +\n'" + QString(56, u'x') +
+                                                "', \nmtInformation, [mbOK], 0);\n");
+}
+
 TEST_F(OutputZone, GeneratingAgainReplacesTheCode)
 {
     memo("Memo2")->setPlainText("typed by hand");
