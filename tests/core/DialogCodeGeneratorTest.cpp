@@ -127,6 +127,38 @@ INSTANTIATE_TEST_SUITE_P(
                       describe({longLine, "end"}, Information, {OK}, false), longLineCode()}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
 
+// A line longer than a literal may be is split into pieces; the type and buttons follow the last
+// piece as they would follow the line.
+const std::string long300 = repeated(300, "l");
+const std::string long255 = repeated(255, "l");
+const std::string long45 = repeated(45, "l");
+
+INSTANTIATE_TEST_SUITE_P(
+    LongLines, GeneratorTable,
+    testing::Values(
+        GeneratorCase{"LongFirstLine",
+                      describe({long300, "b", "c"}, Information, {OK}, false),
+                      {"MessageDlg ('" + long255 + "' +", "'" + long45 + "'", " + #13#10 + 'b'",
+                       " + #13#10 + 'c', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"LongMiddleLine",
+                      describe({"a", long300, "c"}, Information, {OK}, false),
+                      {"MessageDlg ('a'", " + #13#10 + '" + long255 + "' +", "'" + long45 + "'",
+                       " + #13#10 + 'c', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"LongLastLine",
+                      describe({"a", "b", long300}, Information, {OK}, false),
+                      {"MessageDlg ('a'", " + #13#10 + 'b'", " + #13#10 + '" + long255 + "' +",
+                       "'" + long45 + "', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"LongOneLineWithResultTest",
+                      describe({long300}, Information, {OK}, true),
+                      {"Case MessageDlg ('" + long255 + "' +", "'" + long45 + "', ",
+                       "mtInformation, [mbOK], 0) of ", "  mrOK:", "    begin", "    end;",
+                       "end;"}},
+        GeneratorCase{"LongOneLineWithoutResultTest",
+                      describe({long300}, Information, {OK}, false),
+                      {"MessageDlg ('" + long255 + "' +", "'" + long45 + "', ",
+                       "mtInformation, [mbOK], 0);"}}),
+    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+
 TEST(GenerateDialogCode, LineCountFollowsTheFormula)
 {
     const Lines messages[] = {{}, {"one"}, {"one", "two"}, {"1", "2", "3", "4", "5"}};

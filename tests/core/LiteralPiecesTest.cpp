@@ -8,14 +8,6 @@
 
 namespace {
 
-std::string times(std::size_t count, std::string_view text)
-{
-    std::string repeated;
-    for (std::size_t i = 0; i < count; ++i)
-        repeated += text;
-    return repeated;
-}
-
 const std::string typeLine = "mtInformation, [mbOK], 0);";
 
 Lines generate(const DialogDescription& description)
@@ -51,9 +43,9 @@ TEST_P(OneLineMessage, IsWrittenAsExpected)
               oneLineCode(GetParam().messageCode));
 }
 
-const std::string a253 = times(253, "a");
-const std::string a254 = times(254, "a");
-const std::string a255 = times(255, "a");
+const std::string a253 = repeated(253, "a");
+const std::string a254 = repeated(254, "a");
+const std::string a255 = repeated(255, "a");
 
 INSTANTIATE_TEST_SUITE_P(
     ControlCharacters, OneLineMessage,
@@ -77,18 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"Length255", a255, {"MessageDlg ('" + a255 + "', "}},
         PieceCase{"Length256", a255 + "a", {"MessageDlg ('" + a255 + "' +", "'a', "}},
         PieceCase{"Length300",
-                  times(300, "a"),
-                  {"MessageDlg ('" + a255 + "' +", "'" + times(45, "a") + "', "}},
+                  repeated(300, "a"),
+                  {"MessageDlg ('" + a255 + "' +", "'" + repeated(45, "a") + "', "}},
         PieceCase{"Length510", a255 + a255, {"MessageDlg ('" + a255 + "' +", "'" + a255 + "', "}},
         PieceCase{"Length511",
                   a255 + a255 + "a",
                   {"MessageDlg ('" + a255 + "' +", "'" + a255 + "' +", "'a', "}},
         PieceCase{"ApostrophePairsCountTwo",
-                  times(254, "'") + "ab",
-                  {"MessageDlg ('" + times(254, "'") + "a' +", "'b', "}},
+                  repeated(254, "'") + "ab",
+                  {"MessageDlg ('" + repeated(254, "'") + "a' +", "'b', "}},
         PieceCase{"OnlyControlCharacters",
-                  times(100, "\x1a"),
-                  {"MessageDlg (" + times(85, "#26") + " +", times(15, "#26") + ", "}}),
+                  repeated(100, "\x1a"),
+                  {"MessageDlg (" + repeated(85, "#26") + " +", repeated(15, "#26") + ", "}}),
     [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
 
 // Elements that do not fit in what is left of a piece start the next one whole.
@@ -105,62 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{
             "SurrogatePairMoves", a254 + "\U0001F600", {"MessageDlg ('" + a254 + "' +", "'😀', "}},
         PieceCase{"TwoByteCharactersCountOnce",
-                  times(256, "é"),
-                  {"MessageDlg ('" + times(255, "é") + "' +", "'é', "}},
+                  repeated(256, "é"),
+                  {"MessageDlg ('" + repeated(255, "é") + "' +", "'é', "}},
         PieceCase{
             "ThreeByteCharacterMoves", a254 + "日本", {"MessageDlg ('" + a254 + "日' +", "'本', "}},
         PieceCase{"CodeFits", a253 + "\x01", {"MessageDlg ('" + a253 + "'#1, "}},
         PieceCase{"CodeOfThreeMoves", a253 + "\x1a", {"MessageDlg ('" + a253 + "' +", "#26, "}},
         PieceCase{"CodeOfFourMoves",
-                  times(252, "a") + "\x7f",
-                  {"MessageDlg ('" + times(252, "a") + "' +", "#127, "}}),
+                  repeated(252, "a") + "\x7f",
+                  {"MessageDlg ('" + repeated(252, "a") + "' +", "#127, "}}),
     [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
-
-struct LayoutCase
-{
-    const char* name;
-    DialogDescription description;
-    Lines expected;
-
-    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class LongLineLayout : public testing::TestWithParam<LayoutCase>
-{
-};
-
-TEST_P(LongLineLayout, TypeFollowsTheLastPiece)
-{
-    EXPECT_EQ(generate(GetParam().description), GetParam().expected);
-}
-
-const std::string long300 = times(300, "l");
-const std::string long255 = times(255, "l");
-const std::string long45 = times(45, "l");
-
-INSTANTIATE_TEST_SUITE_P(
-    Messages, LongLineLayout,
-    testing::Values(
-        LayoutCase{"LongFirstLine",
-                   describe({long300, "b", "c"}, Information, {OK}, false),
-                   {"MessageDlg ('" + long255 + "' +", "'" + long45 + "'", " + #13#10 + 'b'",
-                    " + #13#10 + 'c', " + typeLine}},
-        LayoutCase{"LongMiddleLine",
-                   describe({"a", long300, "c"}, Information, {OK}, false),
-                   {"MessageDlg ('a'", " + #13#10 + '" + long255 + "' +", "'" + long45 + "'",
-                    " + #13#10 + 'c', " + typeLine}},
-        LayoutCase{"LongLastLine",
-                   describe({"a", "b", long300}, Information, {OK}, false),
-                   {"MessageDlg ('a'", " + #13#10 + 'b'", " + #13#10 + '" + long255 + "' +",
-                    "'" + long45 + "', " + typeLine}},
-        LayoutCase{"LongOneLineWithResultTest",
-                   describe({long300}, Information, {OK}, true),
-                   {"Case MessageDlg ('" + long255 + "' +", "'" + long45 + "', ",
-                    "mtInformation, [mbOK], 0) of ", "  mrOK:", "    begin", "    end;", "end;"}},
-        LayoutCase{"LongOneLineWithoutResultTest",
-                   describe({long300}, Information, {OK}, false),
-                   {"MessageDlg ('" + long255 + "' +", "'" + long45 + "', ", typeLine}}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 struct Special
 {

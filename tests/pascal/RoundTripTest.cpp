@@ -233,14 +233,6 @@ Lines numberedLines(int count)
     return lines;
 }
 
-std::string times(std::size_t count, std::string_view text)
-{
-    std::string repeated;
-    for (std::size_t i = 0; i < count; ++i)
-        repeated += text;
-    return repeated;
-}
-
 // Longer than the 4096 characters an editor line gives, with escaping spread through it.
 std::string longLine()
 {
@@ -293,31 +285,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\x1f\r\n\x1b", "a\tb\x1a\t"},
                                Warning, {OK}, false)},
         RoundTripCase{"LengthsAroundTheLimit",
-                      describe({times(255, "a"), times(256, "b"), times(510, "c"), times(511, "d"),
-                                times(6000, "e"), times(300, "\x1a")},
+                      describe({repeated(255, "a"), repeated(256, "b"), repeated(510, "c"),
+                                repeated(511, "d"), repeated(6000, "e"), repeated(300, "\x1a")},
                                Information, {OK}, false)},
-        RoundTripCase{
-            "CutsBetweenElements",
-            describe({times(254, "a") + "'b", times(253, "a") + "'''", times(254, "a") + "''b",
-                      times(254, "a") + "\U0001F600", times(256, "é"), times(254, "a") + "日本",
-                      times(253, "a") + "\x1a", times(252, "a") + "\x7f", times(253, "a") + "\x01",
-                      times(2000, "'\x1a\U0001F600é")},
-                     Confirmation, {Yes, No}, true)},
+        RoundTripCase{"CutsBetweenElements",
+                      describe({repeated(254, "a") + "'b", repeated(253, "a") + "'''",
+                                repeated(254, "a") + "''b", repeated(254, "a") + "\U0001F600",
+                                repeated(256, "é"), repeated(254, "a") + "日本",
+                                repeated(253, "a") + "\x1a", repeated(252, "a") + "\x7f",
+                                repeated(253, "a") + "\x01", repeated(2000, "'\x1a\U0001F600é")},
+                               Confirmation, {Yes, No}, true)},
         RoundTripCase{"LongFirstLine",
-                      describe({times(300, "f"), "b", "c"}, Information, {OK}, false)},
+                      describe({repeated(300, "f"), "b", "c"}, Information, {OK}, false)},
         RoundTripCase{"LongMiddleLine",
-                      describe({"a", times(300, "m"), "c"}, Information, {OK}, false)},
+                      describe({"a", repeated(300, "m"), "c"}, Information, {OK}, false)},
         RoundTripCase{"LongLastLine",
-                      describe({"a", "b", times(300, "l")}, Information, {OK}, false)},
+                      describe({"a", "b", repeated(300, "l")}, Information, {OK}, false)},
         RoundTripCase{"LongOneLineWithResultTest",
-                      describe({times(300, "r")}, Information, {OK, Cancel}, true)},
+                      describe({repeated(300, "r")}, Information, {OK, Cancel}, true)},
         RoundTripCase{"LongOneLineWithoutResultTest",
-                      describe({times(300, "w")}, Information, {OK}, false)},
+                      describe({repeated(300, "w")}, Information, {OK}, false)},
         // The longest code lines there can be: full pieces of characters three bytes long, the
         // last one followed by the longest type and every button.
         RoundTripCase{
             "WidestCodeLines",
-            describe({"a", times(600, "日"), times(765, "日")}, Confirmation,
+            describe({"a", repeated(600, "日"), repeated(765, "日")}, Confirmation,
                      {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help},
                      true)}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });

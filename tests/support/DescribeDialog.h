@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Names for the rows of the button and dialog type tables, so test tables read as the window does.
@@ -22,4 +23,13 @@ inline DialogDescription describe(Lines message, int type, std::initializer_list
         description.ButtonSelected[b] = true;
     description.IncludeResultTest = resultTest;
     return description;
+}
+
+// Text made of count copies of text, for message lines of a given length.
+inline std::string repeated(std::size_t count, std::string_view text)
+{
+    std::string line;
+    for (std::size_t i = 0; i < count; ++i)
+        line += text;
+    return line;
 }
