@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "TWrappingEditor.h"
 
 // A plain-text editor whose copies and drags carry its characters exactly, no-break spaces
 // included, as plain text.
-class TExactTextEdit : public QPlainTextEdit
+class TExactTextEdit : public TWrappingEditor
 {
     Q_OBJECT
 
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using TWrappingEditor::TWrappingEditor;
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;

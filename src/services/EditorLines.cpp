@@ -1,6 +1,7 @@
 #include "EditorLines.h"
 
-#include <QFontMetrics>
+#include "WordWrap.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -8,22 +9,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
-
-// The width QPlainTextEdit's document layout gives each paragraph's rows.
-qreal rowWidth(const QPlainTextEdit& editor, const QTextOption& option)
-{
-    const QTextDocument* document = editor.document();
-    qreal width = editor.viewport()->width();
-    if (width <= 0)
-        width = INT_MAX;
-    width -= 2 * document->documentMargin();
-    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
-        width -= QFontMetrics(document->defaultFont()).horizontalAdvance(QChar(0x21B5));
-    return width;
-}
 
 // A line separator ends its row on screen but is not part of the line's text.
 void appendRow(QStringList& lines, QStringView row)
@@ -31,6 +18,14 @@ void appendRow(QStringList& lines, QStringView row)
     if (row.endsWith(QChar::LineSeparator))
         row.chop(1);
     lines.append(row.toString());
+}
+
+void appendRows(QStringList& lines, const QString& text, const QTextLayout& layout)
+{
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine row = layout.lineAt(i);
+        appendRow(lines, QStringView(text).sliced(row.textStart(), row.textLength()));
+    }
 }
 
 void appendParagraph(QStringList& lines, const QString& text)
@@ -45,6 +40,14 @@ void appendParagraph(QStringList& lines, const QString& text)
 bool isFormatted(const QTextLayout::FormatRange& range)
 {
     return !range.format.properties().isEmpty();
+}
+
+// The rows the editor already shows for a paragraph, unless it has not laid it out or is
+// composing input-method text inside it.
+bool hasCurrentRows(const QTextBlock& block)
+{
+    const QTextLayout* shown = block.layout();
+    return shown->lineCount() > 0 && shown->preeditAreaText().isEmpty();
 }
 
 } // namespace
@@ -67,13 +70,17 @@ QStringList EditorLines(const QPlainTextEdit& editor)
         return lines;
     }
 
-    // The editor lays out only the paragraphs it has shown, so lay out every paragraph here the
-    // way its document layout would, without touching the editor's own layouts.
+    // The editor lays out only the paragraphs it has shown, so lay out every other paragraph
+    // here the way its document layout would, without touching the editor's own layouts.
     QTextOption option = document->defaultTextOption();
-    const qreal width = rowWidth(editor, option);
+    const qreal width = EditorRowWidth(editor);
     QTextLayout layout(QString(), document->defaultFont(), editor.viewport());
     for (QTextBlock block = document->firstBlock(); block != end; block = block.next()) {
         const QString text = block.text();
+        if (hasCurrentRows(block)) {
+            appendRows(lines, text, *block.layout());
+            continue;
+        }
         option.setTextDirection(block.textDirection());
         layout.setTextOption(option);
         layout.setText(text);
@@ -83,11 +90,9 @@ QStringList EditorLines(const QPlainTextEdit& editor)
         else
             layout.clearFormats();
         layout.beginLayout();
-        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-            row.setLineWidth(width);
-            appendRow(lines, QStringView(text).sliced(row.textStart(), row.textLength()));
-        }
+        LayOutWordWrapped(layout, text, width);
         layout.endLayout();
+        appendRows(lines, text, layout);
     }
     return lines;
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the editor benchmarks share: the main window as the program shows it, the messages they
+// type or paste, and timing each case beside its baseline.
+
+#include "Main.h"
+#include "TShellLauncher.h"
+
+#include <QAbstractButton>
+#include <QString>
+#include <QTextOption>
+
+#include <functional>
+#include <utility>
+
+class QCheckBox;
+class QPlainTextEdit;
+
+class TIdleShellLauncher : public TShellLauncher
+{
+public:
+    void execute(QWidget*, const QString&, const QString&, const QString&) override {}
+};
+
+constexpr int megabyte = 1 << 20;
+
+// Makes the application look as at start-up: offscreen unless told otherwise, the bundled fonts
+// and the TabletDark style. Call before creating the application for the platform, after it for
+// the rest.
+void UseOffscreenPlatformUnlessSet();
+void PrepareLikeStartup();
+
+// Ordinary sentences cut into paragraphs of equal length, with an apostrophe now and then.
+QString OrdinaryMessage(int bytes, int paragraphs);
+
+// One paragraph of letters, digits and underscores where no row can end at a word.
+QString MessageWithoutSpaces(int bytes);
+
+// Lays out every paragraph of the editor once at its current width and font, as its document
+// would with the given wrapping: the least an editor that lays out paragraphs whole can do.
+void LayOutOnce(const QPlainTextEdit& editor, QTextOption::WrapMode wrap);
+
+// The main window as the program shows it, with the controls the benchmarks drive.
+struct TWindow
+{
+    explicit TWindow(TShellLauncher& launcher);
+    bool ready();
+
+    TForm1 form;
+    QPlainTextEdit* memo1 = nullptr;
+    QPlainTextEdit* memo2 = nullptr;
+    QAbstractButton* generate = nullptr;
+    QCheckBox* wordWrap = nullptr;
+};
+
+struct Case
+{
+    std::function<void()> setUp;
+    std::function<void()> action;
+};
+
+// Median milliseconds of a case and of its baseline, run alternately so that a change in the
+// machine's load during the run falls on both; one untimed run of each settles them first.
+// Each timed run includes the events the action posts (repaints, layout updates), which are part
+// of its cost; setUp and the events it leaves run untimed.
+std::pair<double, double> Alternate(int runs, const Case& subject, const Case& baseline);
+
+struct Goal
+{
+    const char* what;
+    double value;
+    double limit;
+};
+
+void PrintGoal(const Goal& goal);

@@ -1,0 +1,141 @@
+// Messages pasted by accident, one long paragraph without spaces (a log line, an encoded blob),
+// against the same amount of ordinary text, each in a main window of its own, measured in the
+// same run:
+// - pasting it and "Generate Code", with word wrap on and off, against 1 MB of ordinary text in
+//   13,000 paragraphs with the same wrap setting;
+// - the same on 1 MB against 300 KB without spaces;
+// - a letter typed at the end of the 1 MB paragraph against one layout pass of that paragraph at
+//   the message editor's width and font.
+
+#include "EditorBench.h"
+#include "TBrevaneApplication.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int ordinaryParagraphs = 13'000;
+constexpr int smallLine = 300 * 1024;
+
+// A window whose message editor holds `text`, with word wrap as asked.
+struct TMessageWindow : TWindow
+{
+    TMessageWindow(TShellLauncher& launcher, QString text, bool wrap)
+        : TWindow(launcher), text(std::move(text))
+    {
+        if (wordWrap->isChecked() != wrap)
+            wordWrap->click();
+    }
+
+    Case paste()
+    {
+        return {[this] {
+                    memo1->clear();
+                    memo1->setFocus();
+                    QApplication::clipboard()->setText(text);
+                },
+                [this] { QTest::keyClick(memo1, Qt::Key_V, Qt::ControlModifier); }};
+    }
+
+    Case generateCode()
+    {
+        return {[this] {
+                    if (memo1->document()->characterCount() != text.size() + 1)
+                        memo1->setPlainText(text);
+                },
+                [this] { generate->click(); }};
+    }
+
+    QString text;
+};
+
+// Paste and "Generate Code" of one message against another, each with its baseline beside it.
+struct PasteAndGenerate
+{
+    double paste, pasteBaseline, generate, generateBaseline;
+};
+
+PasteAndGenerate compare(int runs, TMessageWindow& subject, TMessageWindow& baseline)
+{
+    PasteAndGenerate result{};
+    std::tie(result.paste, result.pasteBaseline) =
+        Alternate(runs, subject.paste(), baseline.paste());
+    std::tie(result.generate, result.generateBaseline) =
+        Alternate(runs, subject.generateCode(), baseline.generateCode());
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    UseOffscreenPlatformUnlessSet();
+    TBrevaneApplication app(argc, argv);
+    PrepareLikeStartup();
+
+    TIdleShellLauncher launcher;
+    const QString ordinary = OrdinaryMessage(megabyte, ordinaryParagraphs);
+    const QString noSpaces = MessageWithoutSpaces(megabyte);
+    TMessageWindow ordinaryWrapped(launcher, ordinary, true);
+    TMessageWindow ordinaryUnwrapped(launcher, ordinary, false);
+    TMessageWindow longWrapped(launcher, noSpaces, true);
+    TMessageWindow longUnwrapped(launcher, noSpaces, false);
+    TMessageWindow shortWrapped(launcher, MessageWithoutSpaces(smallLine), true);
+    for (TWindow* window :
+         {&ordinaryWrapped, &ordinaryUnwrapped, &longWrapped, &longUnwrapped, &shortWrapped}) {
+        if (!window->ready()) {
+            std::fprintf(stderr, "The main window or one of the controls driven was not shown\n");
+            return 1;
+        }
+    }
+
+    const int runs = 5;
+    const int typingRuns = 21;
+    const PasteAndGenerate wrapped = compare(runs, longWrapped, ordinaryWrapped);
+    if (longWrapped.memo1->toPlainText() != noSpaces) {
+        std::fprintf(stderr, "Pasting did not put the message into the editor\n");
+        return 1;
+    }
+    const PasteAndGenerate unwrapped = compare(runs, longUnwrapped, ordinaryUnwrapped);
+    const PasteAndGenerate growth = compare(runs, longWrapped, shortWrapped);
+
+    longWrapped.memo1->setPlainText(noSpaces);
+    const auto [letter, layoutPass] =
+        Alternate(typingRuns,
+                  {[&] {
+                       longWrapped.memo1->setFocus();
+                       longWrapped.memo1->moveCursor(QTextCursor::End);
+                   },
+                   [&] { QTest::keyClick(longWrapped.memo1, 'a'); }},
+                  {[] {}, [&] { LayOutOnce(*longWrapped.memo1, QTextOption::WrapAnywhere); }});
+
+    std::printf("medians, ms:                     paste    baseline   Generate   baseline\n");
+    const auto row = [](const char* what, const PasteAndGenerate& r) {
+        std::printf("  %-28s %9.1f %9.1f %9.1f %9.1f\n", what, r.paste, r.pasteBaseline, r.generate,
+                    r.generateBaseline);
+    };
+    row("1 MB no spaces / ordinary", wrapped);
+    row("same, word wrap off", unwrapped);
+    row("1 MB / 300 KB no spaces", growth);
+    std::printf("  letter typed at the end of 1 MB without spaces %9.1f\n", letter);
+    std::printf("  one layout pass of that paragraph              %9.1f\n\n", layoutPass);
+
+    const Goal goals[] = {
+        {"paste 1 MB no spaces / ordinary", wrapped.paste / wrapped.pasteBaseline, 2.0},
+        {"Generate 1 MB no spaces / ordinary", wrapped.generate / wrapped.generateBaseline, 2.0},
+        {"paste, word wrap off", unwrapped.paste / unwrapped.pasteBaseline, 2.0},
+        {"Generate, word wrap off", unwrapped.generate / unwrapped.generateBaseline, 2.0},
+        {"paste 1 MB / 300 KB no spaces", growth.paste / growth.pasteBaseline, 4.0},
+        {"Generate 1 MB / 300 KB no spaces", growth.generate / growth.generateBaseline, 4.0},
+        {"letter at end of 1 MB no spaces / layout pass", letter / layoutPass, 1.5},
+    };
+    for (const Goal& goal : goals)
+        PrintGoal(goal);
+    return 0;
+}

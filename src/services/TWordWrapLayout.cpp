@@ -1,0 +1,71 @@
+#include "TWordWrapLayout.h"
+
+#include "WordWrap.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <cmath>
+
+TWordWrapLayout::TWordWrapLayout(QTextDocument* document, const QPlainTextEdit& editor)
+    : QPlainTextDocumentLayout(document), editor(editor), blockCount(document->blockCount())
+{
+}
+
+bool TWordWrapLayout::wrapsItself(const QTextBlock& block) const
+{
+    return block.isValid() && block.length() > LongWordLength &&
+           document()->defaultTextOption().wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+QRectF TWordWrapLayout::blockBoundingRect(const QTextBlock& block) const
+{
+    // Qt lays out a paragraph on first asking for its place; get there first.
+    if (wrapsItself(block) && block.layout()->lineCount() == 0)
+        const_cast<TWordWrapLayout*>(this)->layOutParagraph(block);
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
+void TWordWrapLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    const QTextDocument* changed = document();
+    const QTextBlock first = changed->findBlock(from);
+    const QTextBlock last = changed->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
+    // A change inside one paragraph makes Qt lay it out again at once, and twice over.
+    if (first == last && changed->blockCount() == blockCount && wrapsItself(first)) {
+        layOutParagraph(first);
+        requestUpdate();
+    } else {
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+    blockCount = changed->blockCount();
+}
+
+// As QPlainTextDocumentLayout lays out a paragraph, with rows of the same text and place.
+void TWordWrapLayout::layOutParagraph(const QTextBlock& block)
+{
+    QTextDocument* changed = document();
+    const qreal margin = changed->documentMargin();
+    QTextLayout* layout = block.layout();
+    layout->setTextOption(changed->defaultTextOption());
+    // A paragraph's layout shows the text being composed in an input method inside it.
+    QString text = block.text();
+    if (const QString composed = layout->preeditAreaText(); !composed.isEmpty())
+        text.insert(layout->preeditAreaPosition(), composed);
+    qreal height = 0;
+    layout->beginLayout();
+    LayOutWordWrapped(*layout, text, EditorRowWidth(editor), [&](QTextLine& row) {
+        row.setLeadingIncluded(true);
+        row.setPosition(QPointF(margin, height));
+        height += row.height();
+        if (row.leading() < 0)
+            height += std::ceil(row.leading());
+    });
+    layout->endLayout();
+
+    const int lineCount = changed->lineCount();
+    QTextBlock(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+    if (changed->lineCount() != lineCount)
+        emit documentSizeChanged(documentSize());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+
+class QPlainTextEdit;
+
+// The document layout of a plain-text editor that wraps a long paragraph in time linear in its
+// length, where Qt's own takes time growing with the square of its longest word. The rows are the
+// ones Qt would make; short paragraphs are left to Qt.
+class TWordWrapLayout : public QPlainTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    TWordWrapLayout(QTextDocument* document, const QPlainTextEdit& editor);
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    bool wrapsItself(const QTextBlock& block) const;
+    void layOutParagraph(const QTextBlock& block);
+
+    const QPlainTextEdit& editor;
+    int blockCount;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QTextLayout>
+
+#include <functional>
+
+class QPlainTextEdit;
+
+// Words up to this length cost Qt's own wrapping no more than a few rows' worth of scanning, so
+// paragraphs no longer than this can be left to it.
+constexpr qsizetype LongWordLength = 256;
+
+// The width a QPlainTextEdit's document layout gives each paragraph's rows.
+qreal EditorRowWidth(const QPlainTextEdit& editor);
+
+// Lays out the rows of `layout`, whose text is `text`, between its beginLayout() and endLayout(),
+// exactly as Qt does with QTextOption::WrapAtWordBoundaryOrAnywhere, but in time linear in the
+// text: Qt looks for the end of the word at every row, which inside a long word without spaces is
+// the rest of it. `placeRow`, when given, positions each row once it holds its text.
+void LayOutWordWrapped(QTextLayout& layout, const QString& text, qreal width,
+                       const std::function<void(QTextLine&)>& placeRow = {});
