@@ -8,22 +8,35 @@
 
 #include <cmath>
 
+namespace {
+
+bool isLong(const QTextBlock& block)
+{
+    return block.isValid() && block.length() > LongWordLength;
+}
+
+} // namespace
+
 TWordWrapLayout::TWordWrapLayout(QTextDocument* document, const QPlainTextEdit& editor)
     : QPlainTextDocumentLayout(document), editor(editor), blockCount(document->blockCount())
 {
 }
 
-bool TWordWrapLayout::wrapsItself(const QTextBlock& block) const
+bool TWordWrapLayout::wrapsWords() const
 {
-    return block.isValid() && block.length() > LongWordLength &&
-           document()->defaultTextOption().wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+    return document()->defaultTextOption().wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 QRectF TWordWrapLayout::blockBoundingRect(const QTextBlock& block) const
 {
     // Qt lays out a paragraph on first asking for its place; get there first.
-    if (wrapsItself(block) && block.layout()->lineCount() == 0)
-        const_cast<TWordWrapLayout*>(this)->layOutParagraph(block);
+    if (isLong(block) && block.layout()->lineCount() == 0) {
+        // Otherwise Qt drops a paragraph's shaped text once laid out, and shapes all of it again
+        // for every cursor move and repaint.
+        block.layout()->setCacheEnabled(true);
+        if (wrapsWords())
+            const_cast<TWordWrapLayout*>(this)->layOutParagraph(block);
+    }
     return QPlainTextDocumentLayout::blockBoundingRect(block);
 }
 
@@ -33,7 +46,8 @@ void TWordWrapLayout::documentChanged(int from, int charsRemoved, int charsAdded
     const QTextBlock first = changed->findBlock(from);
     const QTextBlock last = changed->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
     // A change inside one paragraph makes Qt lay it out again at once, and twice over.
-    if (first == last && changed->blockCount() == blockCount && wrapsItself(first)) {
+    if (first == last && changed->blockCount() == blockCount && isLong(first) && wrapsWords()) {
+        first.layout()->setCacheEnabled(true);
         layOutParagraph(first);
         requestUpdate();
     } else {

@@ -5,8 +5,8 @@
 class QPlainTextEdit;
 
 // The document layout of a plain-text editor that wraps a long paragraph in time linear in its
-// length, where Qt's own takes time growing with the square of its longest word. The rows are the
-// ones Qt would make; short paragraphs are left to Qt.
+// length, where Qt's own takes time growing with the square of its longest word, and keeps it
+// shaped for drawing. The rows are the ones Qt would make; short paragraphs are left to Qt.
 class TWordWrapLayout : public QPlainTextDocumentLayout
 {
     Q_OBJECT
@@ -20,7 +20,7 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
-    bool wrapsItself(const QTextBlock& block) const;
+    bool wrapsWords() const;
     void layOutParagraph(const QTextBlock& block);
 
     const QPlainTextEdit& editor;

@@ -27,18 +27,32 @@ qsizetype nextBreakableSpace(const QString& text, qsizetype from)
     return from;
 }
 
-// Whether Qt may wrap nowhere from just after `start` up to a little past `end`.
-bool insideOneWord(const QString& text, QTextBoundaryFinder& breaks, qsizetype start, qsizetype end)
+// Letters, digits and underscores of ASCII, between which Unicode never breaks a line.
+bool isPlainWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+           u == u'_';
+}
+
+// Whether Qt may wrap nowhere from just after `start` up to a little past `end`. Only text of
+// other characters needs Unicode's line breaking rules, found for the whole text on first need.
+bool insideOneWord(const QString& text, std::optional<QTextBoundaryFinder>& breaks, qsizetype start,
+                   qsizetype end)
 {
     if (end + wordTail >= text.size())
         return false;
     for (qsizetype i = start; i <= end + wordTail; ++i) {
         const QChar c = text[i];
+        if (isPlainWordCharacter(c) && (i == start || isPlainWordCharacter(text[i - 1])))
+            continue;
         if (isBreakableSpace(c) || c == QChar::SoftHyphen || c == QChar::ObjectReplacementCharacter)
             return false;
         if (i > start) {
-            breaks.setPosition(i);
-            if (breaks.isAtBoundary())
+            if (!breaks)
+                breaks.emplace(QTextBoundaryFinder::Line, text);
+            breaks->setPosition(i);
+            if (breaks->isAtBoundary())
                 return false;
         }
     }
@@ -81,9 +95,7 @@ void LayOutWordWrapped(QTextLayout& layout, const QString& text, qreal width,
             layout.setTextOption(anywhere);
             row.setLineWidth(width);
             layout.setTextOption(atWords);
-            if (!breaks)
-                breaks.emplace(QTextBoundaryFinder::Line, text);
-            cutInsideWord = insideOneWord(text, *breaks, start, start + row.textLength());
+            cutInsideWord = insideOneWord(text, breaks, start, start + row.textLength());
         }
         if (!cutInsideWord)
             row.setLineWidth(width);

@@ -1,0 +1,227 @@
+#include "WordWrap.h"
+#include "TWordWrapLayout.h"
+#include "TWrappingEditor.h"
+
+#include <QFontInfo>
+#include <QPlainTextDocumentLayout>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Where each row of a laid-out paragraph starts and how long it is.
+using Rows = std::vector<std::pair<int, int>>;
+
+Rows rowsOf(const QTextLayout& layout)
+{
+    Rows rows;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        rows.emplace_back(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+    return rows;
+}
+
+QString repeated(const QString& piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Letters and digits in no order a reader would take for words.
+QString run(int length, int seed = 0)
+{
+    const QString symbols =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_");
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += symbols[(i * 37 + seed + i / 64) % symbols.size()];
+    return text;
+}
+
+struct TextCase
+{
+    const char* name;
+    QString text;
+};
+
+struct Setup
+{
+    const char* family;
+    int pointSize;
+    int width;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void PrintTo(const Setup& s, std::ostream* os)
+{
+    *os << s.family << ' ' << s.pointSize << " at " << s.width;
+}
+
+const TextCase texts[] = {
+    {"LongWordOnly", run(3000)},
+    {"LongWordBetweenWords", "Save the file " + run(2000) + " before closing the window now"},
+    {"LongWordsOneSpaceApart", run(900) + " " + run(700, 5) + " " + run(1200, 9)},
+    {"LongWordAtTheVeryEnd", "short words first " + run(1000)},
+    {"HyphensInsideALongWord", repeated(run(400) + "-", 5)},
+    {"SlashesAndPlusAsInEncodedData", repeated(run(90) + "/" + run(50, 3) + "+", 20)},
+    {"IdeographsBreakAnywhere", repeated(QStringLiteral("日本語のテキスト"), 200)},
+    {"CombiningMarks", repeated(QStringLiteral("e\u0301a\u0308"), 600)},
+    {"LettersOutsideTheBasicPlane", repeated(QStringLiteral("\U0001D400\U0001D401x"), 600)},
+    {"NoBreakSpacesHoldWordsTogether", repeated(QStringLiteral("word\u00A0"), 500)},
+    {"SoftHyphensInsideALongWord", repeated(run(300) + QChar(QChar::SoftHyphen), 5)},
+    {"TabsInsideALongRun", repeated(run(300) + "\t", 5)},
+    {"HebrewRightToLeft", repeated(QStringLiteral("שלוםעולם"), 300)},
+    {"LatinWithAccents", repeated(QStringLiteral("ÄÖÜäöüßéèêçñ"), 200)},
+};
+
+const Setup setups[] = {
+    {"DejaVu Sans", 9, 120},
+    {"DejaVu Serif", 14, 333},
+    {"DejaVu Sans Mono", 11, 191},
+    {"DejaVu Sans", 9, 3}, // narrower than one character
+};
+
+class WordWrapRows : public testing::TestWithParam<std::tuple<TextCase, Setup>>
+{
+};
+
+// Qt's own wrapping, slow on long words but the reference for every row.
+TEST_P(WordWrapRows, AreTheRowsQtMakes)
+{
+    const auto& [text, setup] = GetParam();
+    const QFont font(setup.family, setup.pointSize);
+    ASSERT_EQ(QFontInfo(font).family(), setup.family);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    QTextLayout reference(text.text, font);
+    reference.setTextOption(option);
+    reference.beginLayout();
+    for (QTextLine row = reference.createLine(); row.isValid(); row = reference.createLine())
+        row.setLineWidth(setup.width);
+    reference.endLayout();
+
+    QTextLayout layout(text.text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int placed = 0;
+    LayOutWordWrapped(layout, text.text, setup.width, [&](QTextLine&) { ++placed; });
+    layout.endLayout();
+
+    EXPECT_EQ(rowsOf(layout), rowsOf(reference));
+    EXPECT_EQ(placed, layout.lineCount());
+    EXPECT_EQ(layout.textOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordWrap, WordWrapRows,
+                         testing::Combine(testing::ValuesIn(texts), testing::ValuesIn(setups)),
+                         [](const testing::TestParamInfo<WordWrapRows::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param).width);
+                         });
+
+// A frameless editor without scroll bars, so that both editors get the same width.
+template <typename Editor> std::unique_ptr<QPlainTextEdit> makeEditor(const QString& text)
+{
+    auto editor = std::make_unique<Editor>();
+    editor->setFrameStyle(QFrame::NoFrame);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    editor->setPlainText(text);
+    editor->resize(257, 200);
+    editor->show();
+    return editor;
+}
+
+// Every row of every paragraph as the editor lays it out, with its place.
+struct PlacedRow
+{
+    int block, start, length;
+    QPointF position;
+    qreal height;
+    bool operator==(const PlacedRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const PlacedRow& r)
+{
+    return os << '{' << r.block << ", " << r.start << '+' << r.length << " at " << r.position.x()
+              << ',' << r.position.y() << " h " << r.height << '}';
+}
+
+std::vector<PlacedRow> placedRows(const QPlainTextEdit& editor)
+{
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(editor.document()->documentLayout());
+    std::vector<PlacedRow> rows;
+    for (QTextBlock block = editor.document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        const QRectF place = layout->blockBoundingRect(block);
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine row = block.layout()->lineAt(i);
+            rows.push_back({block.blockNumber(), row.textStart(), row.textLength(), row.position(),
+                            place.height()});
+        }
+    }
+    return rows;
+}
+
+class WrappingEditor : public testing::TestWithParam<TextCase>
+{
+};
+
+// What the user does to a long paragraph: paste it, type into it, resize the window, switch
+// wrapping off and on; each time the rows, their places and the line count are Qt's own.
+TEST_P(WrappingEditor, ShowsTheRowsOfAPlainEditor)
+{
+    const QString text = "First paragraph\n" + GetParam().text + "\nlast";
+    const auto wrapping = makeEditor<TWrappingEditor>(text);
+    const auto plain = makeEditor<QPlainTextEdit>(text);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wrapping.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plain.get()));
+    ASSERT_TRUE(qobject_cast<TWordWrapLayout*>(wrapping->document()->documentLayout()));
+
+    const auto compare = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(placedRows(*wrapping), placedRows(*plain));
+        EXPECT_EQ(wrapping->document()->lineCount(), plain->document()->lineCount());
+    };
+    compare("shown");
+
+    for (QPlainTextEdit* editor : {wrapping.get(), plain.get()}) {
+        QTextCursor cursor(editor->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        editor->setTextCursor(cursor);
+        QTest::keyClicks(editor, QStringLiteral("xyz"));
+    }
+    compare("typed into");
+
+    wrapping->resize(401, 200);
+    plain->resize(401, 200);
+    compare("widened");
+
+    for (QPlainTextEdit* editor : {wrapping.get(), plain.get()})
+        editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    compare("unwrapped");
+
+    for (QPlainTextEdit* editor : {wrapping.get(), plain.get()})
+        editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    compare("wrapped again");
+}
+
+INSTANTIATE_TEST_SUITE_P(WordWrap, WrappingEditor,
+                         testing::Values(texts[0], texts[1], texts[4], texts[6], texts[9]),
+                         [](const testing::TestParamInfo<TextCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
