@@ -6,6 +6,7 @@
 #include "DialogCodeGenerator.h"
 #include "EditorLines.h"
 #include "ErrorBox.h"
+#include "TBusyCursor.h"
 #include "TShellLauncher.h"
 #include "Utf8Text.h"
 
@@ -206,6 +207,7 @@ int TForm1::selectedDialogType() const
 
 void TForm1::CreateMessageDlg()
 {
+    const TBusyCursor busy(ui->Memo1->document()->characterCount());
     ButtonControl();
 
     DialogDescription description;

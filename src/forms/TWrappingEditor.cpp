@@ -1,6 +1,9 @@
 #include "TWrappingEditor.h"
 
+#include "TBusyCursor.h"
 #include "TWordWrapLayout.h"
+
+#include <QMimeData>
 
 TWrappingEditor::TWrappingEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -8,4 +11,10 @@ TWrappingEditor::TWrappingEditor(QWidget* parent) : QPlainTextEdit(parent)
     auto* text = new QTextDocument(this);
     text->setDocumentLayout(new TWordWrapLayout(text, *this));
     setDocument(text);
+}
+
+void TWrappingEditor::insertFromMimeData(const QMimeData* source)
+{
+    const TBusyCursor busy(source->text().size());
+    QPlainTextEdit::insertFromMimeData(source);
 }

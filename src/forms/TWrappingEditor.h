@@ -2,11 +2,15 @@
 
 #include <QPlainTextEdit>
 
-// A plain-text editor that wraps a paragraph without spaces as quickly as one with them.
+// A plain-text editor that wraps a paragraph without spaces as quickly as one with them, and shows
+// the busy cursor while a large paste goes in.
 class TWrappingEditor : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
     explicit TWrappingEditor(QWidget* parent = nullptr);
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
 };

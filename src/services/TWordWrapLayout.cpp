@@ -1,5 +1,6 @@
 #include "TWordWrapLayout.h"
 
+#include "TBusyCursor.h"
 #include "WordWrap.h"
 
 #include <QPlainTextEdit>
@@ -29,14 +30,14 @@ bool TWordWrapLayout::wrapsWords() const
 
 QRectF TWordWrapLayout::blockBoundingRect(const QTextBlock& block) const
 {
-    // Qt lays out a paragraph on first asking for its place; get there first.
-    if (isLong(block) && block.layout()->lineCount() == 0) {
-        // Otherwise Qt drops a paragraph's shaped text once laid out, and shapes all of it again
-        // for every cursor move and repaint.
-        block.layout()->setCacheEnabled(true);
-        if (wrapsWords())
-            const_cast<TWordWrapLayout*>(this)->layOutParagraph(block);
-    }
+    if (!isLong(block) || block.layout()->lineCount() > 0)
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    // Qt lays out a paragraph on first asking for its place: get there first, or, unwrapped, let
+    // it keep what it lays out.
+    const TBusyCursor busy(block.length());
+    keepShaped(block);
+    if (wrapsWords())
+        const_cast<TWordWrapLayout*>(this)->layOutParagraph(block);
     return QPlainTextDocumentLayout::blockBoundingRect(block);
 }
 
@@ -47,13 +48,21 @@ void TWordWrapLayout::documentChanged(int from, int charsRemoved, int charsAdded
     const QTextBlock last = changed->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
     // A change inside one paragraph makes Qt lay it out again at once, and twice over.
     if (first == last && changed->blockCount() == blockCount && isLong(first) && wrapsWords()) {
-        first.layout()->setCacheEnabled(true);
+        const TBusyCursor busy(first.length());
+        keepShaped(first);
         layOutParagraph(first);
         requestUpdate();
     } else {
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     }
     blockCount = changed->blockCount();
+}
+
+// Otherwise Qt drops a paragraph's shaped text once laid out, and shapes all of it again for every
+// cursor move and repaint.
+void TWordWrapLayout::keepShaped(const QTextBlock& block)
+{
+    block.layout()->setCacheEnabled(true);
 }
 
 // As QPlainTextDocumentLayout lays out a paragraph, with rows of the same text and place.

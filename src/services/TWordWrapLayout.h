@@ -21,6 +21,7 @@ protected:
 
 private:
     bool wrapsWords() const;
+    static void keepShaped(const QTextBlock& block);
     void layOutParagraph(const QTextBlock& block);
 
     const QPlainTextEdit& editor;
