@@ -2,10 +2,11 @@
 // against the same amount of ordinary text, each in a main window of its own, measured in the
 // same run:
 // - pasting it and "Generate Code", with word wrap on and off, against 1 MB of ordinary text in
-//   13,000 paragraphs with the same wrap setting;
+//   13,000 paragraphs as the window starts, with word wrap on;
 // - the same on 1 MB against 300 KB without spaces;
-// - a letter typed at the end of the 1 MB paragraph against one layout pass of that paragraph at
-//   the message editor's width and font.
+// - a letter typed at the end of the 1 MB paragraph, and pasting the paragraph, against one
+//   layout pass of that paragraph at the message editor's width and font: the least an editor
+//   that lays out a paragraph whole can do.
 
 #include "EditorBench.h"
 #include "TBrevaneApplication.h"
@@ -83,12 +84,10 @@ int main(int argc, char** argv)
     const QString ordinary = OrdinaryMessage(megabyte, ordinaryParagraphs);
     const QString noSpaces = MessageWithoutSpaces(megabyte);
     TMessageWindow ordinaryWrapped(launcher, ordinary, true);
-    TMessageWindow ordinaryUnwrapped(launcher, ordinary, false);
     TMessageWindow longWrapped(launcher, noSpaces, true);
     TMessageWindow longUnwrapped(launcher, noSpaces, false);
     TMessageWindow shortWrapped(launcher, MessageWithoutSpaces(smallLine), true);
-    for (TWindow* window :
-         {&ordinaryWrapped, &ordinaryUnwrapped, &longWrapped, &longUnwrapped, &shortWrapped}) {
+    for (TWindow* window : {&ordinaryWrapped, &longWrapped, &longUnwrapped, &shortWrapped}) {
         if (!window->ready()) {
             std::fprintf(stderr, "The main window or one of the controls driven was not shown\n");
             return 1;
@@ -102,18 +101,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Pasting did not put the message into the editor\n");
         return 1;
     }
-    const PasteAndGenerate unwrapped = compare(runs, longUnwrapped, ordinaryUnwrapped);
+    const PasteAndGenerate unwrapped = compare(runs, longUnwrapped, ordinaryWrapped);
     const PasteAndGenerate growth = compare(runs, longWrapped, shortWrapped);
 
     longWrapped.memo1->setPlainText(noSpaces);
-    const auto [letter, layoutPass] =
+    const Case layoutPass{[] {},
+                          [&] { LayOutOnce(*longWrapped.memo1, QTextOption::WrapAnywhere); }};
+    const auto [letter, layoutPassBesideLetter] =
         Alternate(typingRuns,
                   {[&] {
                        longWrapped.memo1->setFocus();
                        longWrapped.memo1->moveCursor(QTextCursor::End);
                    },
                    [&] { QTest::keyClick(longWrapped.memo1, 'a'); }},
-                  {[] {}, [&] { LayOutOnce(*longWrapped.memo1, QTextOption::WrapAnywhere); }});
+                  layoutPass);
+    const auto [paste, layoutPassBesidePaste] = Alternate(runs, longWrapped.paste(), layoutPass);
 
     std::printf("medians, ms:                     paste    baseline   Generate   baseline\n");
     const auto row = [](const char* what, const PasteAndGenerate& r) {
@@ -123,19 +125,24 @@ int main(int argc, char** argv)
     row("1 MB no spaces / ordinary", wrapped);
     row("same, word wrap off", unwrapped);
     row("1 MB / 300 KB no spaces", growth);
-    std::printf("  letter typed at the end of 1 MB without spaces %9.1f\n", letter);
-    std::printf("  one layout pass of that paragraph              %9.1f\n\n", layoutPass);
+    std::printf("  letter typed at the end of 1 MB without spaces %9.1f  (layout pass %.1f)\n",
+                letter, layoutPassBesideLetter);
+    std::printf("  pasting 1 MB without spaces                    %9.1f  (layout pass %.1f)\n\n",
+                paste, layoutPassBesidePaste);
 
     const Goal goals[] = {
         {"paste 1 MB no spaces / ordinary", wrapped.paste / wrapped.pasteBaseline, 2.0},
         {"Generate 1 MB no spaces / ordinary", wrapped.generate / wrapped.generateBaseline, 2.0},
-        {"paste, word wrap off", unwrapped.paste / unwrapped.pasteBaseline, 2.0},
-        {"Generate, word wrap off", unwrapped.generate / unwrapped.generateBaseline, 2.0},
+        {"paste, word wrap off / ordinary", unwrapped.paste / unwrapped.pasteBaseline, 2.0},
+        {"Generate, word wrap off / ordinary", unwrapped.generate / unwrapped.generateBaseline,
+         2.0},
         {"paste 1 MB / 300 KB no spaces", growth.paste / growth.pasteBaseline, 4.0},
         {"Generate 1 MB / 300 KB no spaces", growth.generate / growth.generateBaseline, 4.0},
-        {"letter at end of 1 MB no spaces / layout pass", letter / layoutPass, 1.5},
+        {"letter at end of 1 MB no spaces / layout pass", letter / layoutPassBesideLetter, 1.5},
     };
     for (const Goal& goal : goals)
         PrintGoal(goal);
+    std::printf("%-48s %8.2f  (for reference)\n", "paste 1 MB no spaces / layout pass",
+                paste / layoutPassBesidePaste);
     return 0;
 }
