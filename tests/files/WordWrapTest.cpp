@@ -82,6 +82,8 @@ const TextCase texts[] = {
     {"TabsInsideALongRun", repeated(run(300) + "\t", 5)},
     {"HebrewRightToLeft", repeated(QStringLiteral("שלוםעולם"), 300)},
     {"LatinWithAccents", repeated(QStringLiteral("ÄÖÜäöüßéèêçñ"), 200)},
+    {"ThaiWordsWithoutSpacesPastOneShapingItem", repeated(QStringLiteral("สวัสดีครับขอบคุณมาก"), 300)},
+    {"KoreanSyllablesWithoutSpaces", repeated(QStringLiteral("안녕하세요감사합니다"), 300)},
 };
 
 const Setup setups[] = {
