@@ -15,13 +15,20 @@
 #include <cstdio>
 #include <vector>
 
-void UseOffscreenPlatformUnlessSet()
+namespace {
+
+// Passes the arguments on once the platform is chosen, which must precede the application.
+int& offscreenUnlessSet(int& argc)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    return argc;
 }
 
-void PrepareLikeStartup()
+} // namespace
+
+TBenchApplication::TBenchApplication(int& argc, char** argv)
+    : TBrevaneApplication(offscreenUnlessSet(argc), argv)
 {
     InitBrevaneResources();
     RegisterBundledFonts();

@@ -4,6 +4,7 @@
 // type or paste, and timing each case beside its baseline.
 
 #include "Main.h"
+#include "TBrevaneApplication.h"
 #include "TShellLauncher.h"
 
 #include <QAbstractButton>
@@ -24,11 +25,13 @@ public:
 
 constexpr int megabyte = 1 << 20;
 
-// Makes the application look as at start-up: offscreen unless told otherwise, the bundled fonts
-// and the TabletDark style. Call before creating the application for the platform, after it for
-// the rest.
-void UseOffscreenPlatformUnlessSet();
-void PrepareLikeStartup();
+// The application as the program starts it, with the bundled fonts and the TabletDark style, on
+// the offscreen platform unless told otherwise.
+class TBenchApplication : public TBrevaneApplication
+{
+public:
+    TBenchApplication(int& argc, char** argv);
+};
 
 // Ordinary sentences cut into paragraphs of equal length, with an apostrophe now and then.
 QString OrdinaryMessage(int bytes, int paragraphs);

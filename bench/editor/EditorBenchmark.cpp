@@ -6,7 +6,6 @@
 //   an apostrophe against a letter at the same place.
 
 #include "EditorBench.h"
-#include "TBrevaneApplication.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -21,10 +20,7 @@ constexpr int paragraphCount = 20'000;
 
 int main(int argc, char** argv)
 {
-    UseOffscreenPlatformUnlessSet();
-    TBrevaneApplication app(argc, argv);
-    PrepareLikeStartup();
-
+    TBenchApplication app(argc, argv);
     TIdleShellLauncher launcher;
     TWindow large(launcher);
     TWindow larger(launcher);

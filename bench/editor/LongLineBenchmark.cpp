@@ -9,7 +9,6 @@
 //   that lays out a paragraph whole can do.
 
 #include "EditorBench.h"
-#include "TBrevaneApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,10 +75,7 @@ PasteAndGenerate compare(int runs, TMessageWindow& subject, TMessageWindow& base
 
 int main(int argc, char** argv)
 {
-    UseOffscreenPlatformUnlessSet();
-    TBrevaneApplication app(argc, argv);
-    PrepareLikeStartup();
-
+    TBenchApplication app(argc, argv);
     TIdleShellLauncher launcher;
     const QString ordinary = OrdinaryMessage(megabyte, ordinaryParagraphs);
     const QString noSpaces = MessageWithoutSpaces(megabyte);
