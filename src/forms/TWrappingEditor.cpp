@@ -7,9 +7,11 @@
 
 TWrappingEditor::TWrappingEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
-    // Set before the layout description applies the font and wrap mode to the document.
+    // Set before the layout description applies the font and wrap mode to the document; the font
+    // inherited from the window so far is the editor's own, which a new document does not take.
     auto* text = new QTextDocument(this);
     text->setDocumentLayout(new TWordWrapLayout(text, *this));
+    text->setDefaultFont(font());
     setDocument(text);
 }
 

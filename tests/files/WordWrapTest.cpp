@@ -181,6 +181,18 @@ class WrappingEditor : public testing::TestWithParam<TextCase>
 {
 };
 
+// The message editor has no font of its own but the window's.
+TEST(WrappingEditor, WritesInTheFontOfItsWindow)
+{
+    QWidget window;
+    window.setFont(QFont(QStringLiteral("DejaVu Serif"), 13));
+    const auto* wrapping = new TWrappingEditor(&window);
+    const auto* plain = new QPlainTextEdit(&window);
+
+    EXPECT_EQ(wrapping->document()->defaultFont(), plain->document()->defaultFont());
+    EXPECT_EQ(wrapping->document()->defaultFont().family(), "DejaVu Serif");
+}
+
 // What the user does to a long paragraph: paste it, type into it, resize the window, switch
 // wrapping off and on; each time the rows, their places and the line count are Qt's own.
 TEST_P(WrappingEditor, ShowsTheRowsOfAPlainEditor)
