@@ -60,6 +60,29 @@ std::string EscapeApostrophes(std::string_view line)
     return std::move(escaper.escaped);
 }
 
+std::string DisplayedMessage(const std::vector<std::string>& messageLines)
+{
+    // Each element as the compiled literal holds it: a pair of apostrophes is one.
+    struct TDisplay
+    {
+        std::string shown;
+        void plainText(std::string_view text) { shown.append(text); }
+        void character(std::string_view bytes, std::size_t) { shown.append(bytes); }
+        void apostrophePairs(std::size_t pairs) { shown.append(pairs, '\''); }
+        void controlCharacter(unsigned char c) { shown += static_cast<char>(c); }
+    } display;
+    std::size_t size = 0;
+    for (const std::string& line : messageLines)
+        size += line.size() + 2;
+    display.shown.reserve(size);
+    for (std::size_t i = 0; i < messageLines.size(); ++i) {
+        if (i > 0)
+            display.shown += "\r\n"; // what #13#10 between two lines stands for
+        MessageElements::read(messageLines[i], display);
+    }
+    return std::move(display.shown);
+}
+
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer)
 {

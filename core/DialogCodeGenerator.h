@@ -14,6 +14,10 @@ void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected);
 // have them; everything else, control characters included, stays as it is.
 std::string EscapeApostrophes(std::string_view line);
 
+// The text the generated call passes, as the compiled program shows it: each line's literal value
+// after escaping, the lines joined by the line break the code puts between them.
+std::string DisplayedMessage(const std::vector<std::string>& messageLines);
+
 // Fills the buffer with the lines of the MessageDlg call and returns them.
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer);

@@ -7,6 +7,7 @@
 #include "EditorLines.h"
 #include "ErrorBox.h"
 #include "TBusyCursor.h"
+#include "TDialogPreview.h"
 #include "TShellLauncher.h"
 #include "Utf8Text.h"
 
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextBlock>
 
 #include <stdexcept>
 
@@ -205,19 +207,57 @@ int TForm1::selectedDialogType() const
     return -1;
 }
 
-void TForm1::CreateMessageDlg()
+DialogDescription TForm1::dialogDescription() const
 {
-    const TBusyCursor busy(ui->Memo1->document()->characterCount());
-    ButtonControl();
-
     DialogDescription description;
     description.MessageLines = GeneratorLines(EditorLines(*ui->Memo1));
     description.DialogTypeIndex = selectedDialogType();
     for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
         description.ButtonSelected[i] = CheckBoxes[i]->isChecked();
     description.IncludeResultTest = ui->CheckBox14->isChecked();
+    return description;
+}
 
-    ui->Memo2->setPlainText(codeText(GenerateDialogCode(description, *workBuffer)));
+void TForm1::CreateMessageDlg()
+{
+    const TBusyCursor busy(ui->Memo1->document()->characterCount());
+    ButtonControl();
+    ui->Memo2->setPlainText(codeText(GenerateDialogCode(dialogDescription(), *workBuffer)));
+}
+
+void TForm1::Button11Click()
+{
+    ReportingErrors([this] {
+        ButtonControl();
+        std::unique_ptr<TDialogPreview> preview;
+        {
+            const TBusyCursor busy(ui->Memo1->document()->characterCount());
+            preview = std::make_unique<TDialogPreview>(dialogDescription(), this);
+        }
+        preview->exec();
+        showPreviewResult(preview->result());
+    });
+}
+
+// Shows the result the program would get, and the case branch that handles it when the code
+// view has one.
+void TForm1::showPreviewResult(std::size_t button)
+{
+    ui->Label7->setText(
+        QStringLiteral("Preview result: %1").arg(TDialogPreview::resultName(button)));
+
+    const std::string_view label = DialogButtons[button].resultLabel;
+    const QString branch = QString::fromUtf8(label.data(), label.size());
+    const QTextDocument* code = ui->Memo2->document();
+    for (QTextBlock line = code->firstBlock(); line.isValid(); line = line.next()) {
+        if (line.text() != branch)
+            continue;
+        QTextCursor selection(line);
+        selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        ui->Memo2->setTextCursor(selection);
+        ui->Memo2->ensureCursorVisible();
+        return;
+    }
 }
 
 void TForm1::Memo2Change()

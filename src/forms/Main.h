@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogDescription.h"
 #include "TCodePrinter.h"
 
 #include <QWidget>
@@ -52,6 +53,7 @@ private slots:
     void Button10Click();
     void Button6Click();
     void Button1Click();
+    void Button11Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,6 +63,8 @@ private:
     void FormClose();
     void CreateMessageDlg();
     void ButtonControl();
+    DialogDescription dialogDescription() const;
+    void showPreviewResult(std::size_t button);
     int selectedDialogType() const;
     void askToOpenProgramFolder();
     QFileDialog* saveDialog();

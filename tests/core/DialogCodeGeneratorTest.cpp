@@ -233,3 +233,37 @@ TEST(EscapeApostrophes, FindsRunsAtEveryPlaceInALongLine)
         }
     }
 }
+
+struct DisplayedCase
+{
+    const char* name;
+    Lines message;
+    std::string shown;
+
+    friend void PrintTo(const DisplayedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DisplayedMessageTable : public testing::TestWithParam<DisplayedCase>
+{
+};
+
+TEST_P(DisplayedMessageTable, ShowsEachLinesLiteralValueJoinedByLineBreaks)
+{
+    EXPECT_EQ(DisplayedMessage(GetParam().message), GetParam().shown);
+}
+
+const std::string farApart = std::string(100, 'x') + "'" + std::string(70, 'y') + "''''z";
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, DisplayedMessageTable,
+    testing::Values(
+        DisplayedCase{"Empty", {}, ""}, DisplayedCase{"OneEmptyLine", {""}, ""},
+        DisplayedCase{
+            "SeveralLines", {"First", "", "Third\tline", ""}, "First\r\n\r\nThird\tline\r\n"},
+        DisplayedCase{"TypedApostrophesShowOnce", {"It''s", "''''"}, "It's\r\n''"},
+        DisplayedCase{"OddRunsShowHalfRoundedUp", {"'", "a'''b", "'''''"}, "'\r\na''b\r\n'''"},
+        DisplayedCase{"RunsFarIntoALine",
+                      {farApart},
+                      std::string(100, 'x') + "'" + std::string(70, 'y') + "''z"},
+        DisplayedCase{"JoiningTextIsPlainText", {"a' + #13#10 + 'b"}, "a' + #13#10 + 'b"}),
+    [](const testing::TestParamInfo<DisplayedCase>& info) { return info.param.name; });

@@ -205,6 +205,7 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
         const RecordedCall call = parse(ran.output);
         EXPECT_EQ(call.calls, 1);
         EXPECT_EQ(call.message, expectedMessage(description.MessageLines));
+        EXPECT_EQ(call.message, DisplayedMessage(description.MessageLines)); // what a preview shows
         EXPECT_EQ(call.type, vclTypeOrdinal[description.DialogTypeIndex]);
         EXPECT_EQ(call.buttons, expectedButtons(description));
         EXPECT_EQ(call.helpContext, 0);

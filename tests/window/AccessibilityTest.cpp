@@ -46,6 +46,7 @@ void PrintTo(const Labelled& l, std::ostream* os)
 const Labelled labelledControls[] = {
     {"Memo1", "Message", QAccessible::EditableText},
     {"Memo2", "Code", QAccessible::EditableText},
+    {"Button11", "Preview", QAccessible::Button},
     {"RadioGroup1", "Dialog type", QAccessible::Grouping},
     {"GroupBox1", "Buttons", QAccessible::Grouping},
 };
@@ -204,7 +205,7 @@ TEST_F(KeyboardUse, ADialogDescribedWithKeysAloneIsGenerated)
     press(Qt::Key_Tab, 3);
     ASSERT_EQ(focused(), button("CheckBox14"));
     press(Qt::Key_Space);
-    press(Qt::Key_Tab, 3);
+    press(Qt::Key_Tab, 4);
     ASSERT_EQ(focused(), button("Button2"));
     press(Qt::Key_Space);
 

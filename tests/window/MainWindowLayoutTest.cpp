@@ -50,6 +50,7 @@ const Placement placements[] = {
      "Panel1",
      {326, 283, 427, 17},
      "Include Modal Result Test inside the code (Case MessageDlg (...) of ... end;)"},
+    {"Button11", "Panel1", {772, 279, 75, 25}, "Preview"},
     {"Panel2", "TForm1", {0, 321, 854, 284}, nullptr},
     {"Label2", "Panel2", {16, 6, 89, 19}, "Output Zone"},
     {"Button2", "Panel2", {16, 31, 102, 42}, "Generate Code"},
@@ -128,7 +129,7 @@ TEST_F(MainWindowLayout, FirstStates)
     for (const char* name :
          {"Button3", "Button4", "Button5", "Button7", "Button8", "Button9", "Button10"})
         EXPECT_FALSE(button(name)->isEnabled()) << name;
-    for (const char* name : {"Button1", "Button2", "Button6"})
+    for (const char* name : {"Button1", "Button2", "Button6", "Button11"})
         EXPECT_TRUE(button(name)->isEnabled()) << name;
     EXPECT_EQ(QApplication::focusWidget(), items.value(3));
 }
@@ -136,11 +137,11 @@ TEST_F(MainWindowLayout, FirstStates)
 TEST_F(MainWindowLayout, TabWalksTheLayoutOrder)
 {
     const char* order[] = {
-        "RadioGroup1Item3", "CheckBox1",  "CheckBox2", "CheckBox3",  "CheckBox4",
-        "CheckBox5",        "CheckBox6",  "CheckBox7", "CheckBox8",  "CheckBox9",
-        "CheckBox10",       "CheckBox11", "Memo1",     "CheckBox12", "CheckBox13",
-        "CheckBox14",       "Button2",    "Memo2",     "Button1",    "Button6",
-        "RadioGroup1Item3"};
+        "RadioGroup1Item3", "CheckBox1",       "CheckBox2", "CheckBox3",  "CheckBox4",
+        "CheckBox5",        "CheckBox6",       "CheckBox7", "CheckBox8",  "CheckBox9",
+        "CheckBox10",       "CheckBox11",      "Memo1",     "CheckBox12", "CheckBox13",
+        "CheckBox14",       "Button11",        "Button2",   "Memo2",      "Button1",
+        "Button6",          "RadioGroup1Item3"};
     // Disabled commands take no focus, so the walk skips them until there is text and code.
     for (const char* name : order) {
         ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
@@ -153,8 +154,9 @@ TEST_F(MainWindowLayout, TabWalkIncludesEnabledCommandsInOrder)
     memo("Memo1")->setPlainText("x");
     click("Button2");
     control("CheckBox14")->setFocus();
-    const char* order[] = {"CheckBox14", "Button7", "Button8", "Button2", "Memo2",   "Button3",
-                           "Button4",    "Button5", "Button1", "Button6", "Button9", "Button10"};
+    const char* order[] = {"CheckBox14", "Button11", "Button7", "Button8", "Button2",
+                           "Memo2",      "Button3",  "Button4", "Button5", "Button1",
+                           "Button6",    "Button9",  "Button10"};
     for (const char* name : order) {
         ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
