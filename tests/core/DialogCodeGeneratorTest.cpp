@@ -265,5 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayedCase{"RunsFarIntoALine",
                       {farApart},
                       std::string(100, 'x') + "'" + std::string(70, 'y') + "''z"},
+        DisplayedCase{"ControlCharactersAreThemselves",
+                      {"a\x1a"
+                       "b\x7f"},
+                      "a\x1a"
+                      "b\x7f"},
+        DisplayedCase{"LongLineIsWholeWhateverItsPieces",
+                      {std::string(300, 'x') + "'" + std::string(300, 'y')},
+                      std::string(300, 'x') + "'" + std::string(300, 'y')},
         DisplayedCase{"JoiningTextIsPlainText", {"a' + #13#10 + 'b"}, "a' + #13#10 + 'b"}),
     [](const testing::TestParamInfo<DisplayedCase>& info) { return info.param.name; });

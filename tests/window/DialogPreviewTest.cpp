@@ -19,6 +19,24 @@
 
 namespace {
 
+// Names each case of a table by its name field.
+struct NamedCase
+{
+    template <class Case> std::string operator()(const testing::TestParamInfo<Case>& info) const
+    {
+        return info.param.name;
+    }
+};
+
+// The pattern repeated count times, its %1 numbering the copies from 0.
+QString numbered(const QString& pattern, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += pattern.arg(i);
+    return text;
+}
+
 // The dialog's buttons from left to right.
 QList<QPushButton*> buttonRow(const QDialog* dialog)
 {
@@ -214,8 +232,7 @@ TEST_P(PreviewLooks, TitleSignButtonsAndTheirRoles)
               std::size_t(look.closeBoxResult));
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptions, PreviewLooks, testing::ValuesIn(looks),
-                         [](const testing::TestParamInfo<Look>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Descriptions, PreviewLooks, testing::ValuesIn(looks), NamedCase());
 
 using DialogPreview = TWindowFixture;
 
@@ -263,8 +280,8 @@ class PreviewKeys : public TWindowFixture, public testing::WithParamInterface<Ac
 TEST_P(PreviewKeys, AccessKeysWorkWithAltAndAlone)
 {
     const AccessKey& key = GetParam();
-    TDialogPreview preview(describe({"Keys"}, Confirmation, {Yes, No, Ignore, All, YesToAll}, false),
-                           form.get());
+    TDialogPreview preview(
+        describe({"Keys"}, Confirmation, {Yes, No, Ignore, All, YesToAll}, false), form.get());
     const std::size_t result = runPreview(preview, [&key](TDialogPreview* shown) {
         QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
         if (key.closes) {
@@ -283,10 +300,7 @@ TEST_P(PreviewKeys, AccessKeysWorkWithAltAndAlone)
     EXPECT_EQ(result, std::size_t(key.result));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PreviewKeys, testing::ValuesIn(accessKeys),
-                         [](const testing::TestParamInfo<AccessKey>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, PreviewKeys, testing::ValuesIn(accessKeys), NamedCase());
 
 // The main window's "Preview" command, its text and its result.
 class PreviewCommand : public TWindowFixture
@@ -359,16 +373,11 @@ TEST_P(PreviewText, IsWhatTheCompiledProgramShows)
     EXPECT_EQ(scrollRange, 0) << "a short message is shown whole";
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, PreviewText, testing::ValuesIn(messages),
-                         [](const testing::TestParamInfo<MessageCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Messages, PreviewText, testing::ValuesIn(messages), NamedCase());
 
 TEST_F(PreviewCommand, AWrappedParagraphShowsTheRowsGenerateReads)
 {
-    QString paragraph;
-    for (int i = 0; i < 30; ++i)
-        paragraph += QStringLiteral("word%1 ").arg(i);
+    const QString paragraph = numbered(QStringLiteral("word%1 "), 30);
     memo("Memo1")->setPlainText(paragraph);
     const QStringList rows = EditorLines(*memo("Memo1"));
     ASSERT_GT(rows.size(), 1);
@@ -380,10 +389,8 @@ TEST_F(PreviewCommand, AWrappedParagraphShowsTheRowsGenerateReads)
 
 TEST_F(PreviewCommand, ALargeMessageScrollsInsideTheScreen)
 {
-    QString text;
-    for (int i = 0; i < 2000; ++i)
-        text += QStringLiteral("Paragraph %1 of a message far taller than any screen.\n").arg(i);
-    memo("Memo1")->setPlainText(text);
+    memo("Memo1")->setPlainText(
+        numbered(QStringLiteral("Paragraph %1 of a message far taller than any screen.\n"), 2000));
     const QRect screen = form->screen()->availableGeometry();
     preview([&screen](TDialogPreview* dialog) {
         EXPECT_LE(dialog->width(), screen.width() / 2);
@@ -424,12 +431,12 @@ struct Click
 {
     Button button;
     const char* caption;
-    const char* result;
+    const char* name; // of the result it gives
 };
 
 void PrintTo(const Click& c, std::ostream* os)
 {
-    *os << c.result;
+    *os << c.name;
 }
 
 const Click clicks[] = {
@@ -461,22 +468,16 @@ TEST_P(PreviewClicks, ShowsTheResultAndSelectsItsBranch)
         EXPECT_TRUE(dialog->isVisible()) << "Help closed the dialog";
         captioned(dialog, QString::fromUtf8(GetParam().caption))->click();
     });
-    const QString result = QString::fromUtf8(GetParam().result);
+    const QString result = QString::fromUtf8(GetParam().name);
     EXPECT_EQ(resultShown(), "Preview result: " + result);
     EXPECT_EQ(memo("Memo2")->textCursor().selectedText(), "  " + result + ":");
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, PreviewClicks, testing::ValuesIn(clicks),
-                         [](const testing::TestParamInfo<Click>& info) {
-                             return std::string(info.param.result);
-                         });
+INSTANTIATE_TEST_SUITE_P(Buttons, PreviewClicks, testing::ValuesIn(clicks), NamedCase());
 
 TEST_F(PreviewCommand, TheBranchIsScrolledIntoViewAndNoneIsSelectedWithoutOne)
 {
-    QString text;
-    for (int i = 0; i < 200; ++i)
-        text += QStringLiteral("Line %1\n").arg(i);
-    memo("Memo1")->setPlainText(text);
+    memo("Memo1")->setPlainText(numbered(QStringLiteral("Line %1\n"), 200));
     choose({Yes, No, Cancel});
     click("CheckBox14");
     click("Button2");
