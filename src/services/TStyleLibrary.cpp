@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <algorithm>
+
 namespace {
 
 // Reads one colour group of the palette data ("All", "Disabled", ...), whose keys are the names
@@ -60,9 +62,13 @@ bool TStyleLibrary::read(const QString& path, Style& style)
     if (style.name.isEmpty())
         return false;
 
+    // "All" sets every group, so it comes first and the groups named on their own refine it.
     const QJsonObject groups = data.value(QLatin1String("palette")).toObject();
-    for (auto it = groups.begin(); it != groups.end(); ++it) {
-        if (!readColourGroup(it.key(), it.value().toObject(), style.palette))
+    QStringList groupNames = groups.keys();
+    std::stable_partition(groupNames.begin(), groupNames.end(),
+                          [](const QString& name) { return name == QLatin1String("All"); });
+    for (const QString& name : groupNames) {
+        if (!readColourGroup(name, groups.value(name).toObject(), style.palette))
             return false;
     }
 

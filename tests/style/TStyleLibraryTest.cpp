@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -250,6 +251,41 @@ TEST_F(StyleFolderTest, AppliesAStyleByItsInnerName)
     EXPECT_EQ(colour(QPalette::Active, QPalette::Window), QColor(0x10, 0x20, 0x30));
     EXPECT_EQ(colour(QPalette::Disabled, QPalette::WindowText), QColor(0x40, 0x50, 0x60));
 }
+
+// A colour given for one group wins over the one given for all groups, wherever the group's
+// name sorts.
+class GroupColourTest : public StyleTest, public testing::WithParamInterface<QPalette::ColorGroup>
+{
+};
+
+TEST_P(GroupColourTest, OverridesTheColourForAllGroups)
+{
+    const QPalette::ColorGroup group = GetParam();
+    const QString groupName =
+        QString::fromLatin1(QMetaEnum::fromType<QPalette::ColorGroup>().valueToKey(group));
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Look.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"name": "Look", "palette": {"%1": {"Window": "#ff0000"},
+                                                          "All": {"Window": "#102030"}}})")
+                   .arg(groupName)
+                   .toUtf8());
+    file.close();
+
+    ASSERT_TRUE(TStyleLibrary(folder.path()).apply(*qApp, QStringLiteral("Look")));
+    for (const QPalette::ColorGroup other :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(colour(other, QPalette::Window),
+                  other == group ? QColor(0xff, 0, 0) : QColor(0x10, 0x20, 0x30))
+            << groupName.toStdString() << " " << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, GroupColourTest,
+    testing::Values(QPalette::Active, QPalette::Inactive, QPalette::Disabled),
+    [](const testing::TestParamInfo<QPalette::ColorGroup>& info) {
+        return std::string(QMetaEnum::fromType<QPalette::ColorGroup>().valueToKey(info.param));
+    });
 
 TEST_F(StyleTest, AMissingFolderCarriesNothing)
 {
