@@ -1,4 +1,5 @@
 #include "About.h"
+#include "ErrorBox.h"
 #include "Fonts.h"
 #include "Main.h"
 #include "Resources.h"
@@ -11,6 +12,7 @@
 #include <cxxabi.h>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -41,10 +43,13 @@ int main(int argc, char** argv)
         ApplyStartupStyle(QStringLiteral("TabletDark"));
 
         TDesktopShellLauncher shellLauncher;
-        TForm1 form(shellLauncher);
-        TAboutBox aboutBox(&form);
-        form.setAboutBox(&aboutBox);
-        form.show();
+        // A main window that failed to build cannot be used: the error is shown and start-up ends.
+        std::optional<TForm1> form;
+        if (!ReportingErrors([&] { form.emplace(shellLauncher); }))
+            return 1;
+        TAboutBox aboutBox(&*form);
+        form->setAboutBox(&aboutBox);
+        form->show();
         return app.exec();
     } catch (const std::exception& error) {
         return reportApplicationError(errorKind(error), QString::fromUtf8(error.what()));

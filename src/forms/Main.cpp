@@ -11,6 +11,7 @@
 #include "TShellLauncher.h"
 #include "Utf8Text.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -47,6 +48,23 @@ QString withDoubledApostrophes(QString text)
     return text.replace(u'\'', QStringLiteral("''"));
 }
 
+// The layout's controls for the rows of a table, checked against it: a missing control or
+// another caption means that the layout and the table disagree.
+template <typename Control, typename Row, std::size_t Count>
+std::array<Control*, Count> inTableOrder(std::array<Control*, Count> controls,
+                                         const std::array<Row, Count>& table)
+{
+    for (std::size_t i = 0; i < Count; ++i) {
+        const std::string caption(table[i].caption);
+        if (!controls[i])
+            throw std::runtime_error("The layout has no control for \"" + caption + "\"");
+        if (controls[i]->text().toStdString() != caption)
+            throw std::runtime_error("The layout shows \"" + controls[i]->text().toStdString() +
+                                     "\" where the table has \"" + caption + "\"");
+    }
+    return controls;
+}
+
 // The suffix of a save-dialog file type such as "Pascal file (*.pas)".
 QString suffixOf(const QString& fileType)
 {
@@ -60,11 +78,10 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), shellLauncher(shellLauncher)
 {
     ui->setupUi(this);
-    ReportingErrors([this] { FormCreate(); });
+    FormCreate();
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
-    if (QRadioButton* selected =
-            ui->RadioGroup1->findChildren<QRadioButton*>().value(selectedDialogType()))
+    if (QAbstractButton* selected = DialogTypeItems->checkedButton())
         selected->setFocus();
 
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
@@ -85,13 +102,22 @@ QString TForm1::temporaryFilePath()
 
 void TForm1::FormCreate()
 {
-    for (std::size_t i = 0; i < CheckBoxes.size(); ++i) {
-        const QString name = QStringLiteral("CheckBox%1").arg(i + 1);
-        CheckBoxes[i] = findChild<QCheckBox*>(name);
-        if (!CheckBoxes[i])
-            throw std::runtime_error("Check box " + name.toStdString() + " not found");
-    }
-    workBuffer = std::make_unique<TWorkBuffer>();
+    // Both lists are sized by their tables: a row the layout lacks is a missing control.
+    const auto typeItems = inTableOrder(
+        std::array<QRadioButton*, DialogTypes.size()>{ui->RadioGroup1Item0, ui->RadioGroup1Item1,
+                                                      ui->RadioGroup1Item2, ui->RadioGroup1Item3,
+                                                      ui->RadioGroup1Item4},
+        DialogTypes);
+    DialogTypeItems = new QButtonGroup(this);
+    for (std::size_t i = 0; i < typeItems.size(); ++i)
+        DialogTypeItems->addButton(typeItems[i], int(i));
+
+    CheckBoxes = inTableOrder(
+        std::array<QCheckBox*, DialogButtonCount>{ui->CheckBox1, ui->CheckBox2, ui->CheckBox3,
+                                                  ui->CheckBox4, ui->CheckBox5, ui->CheckBox6,
+                                                  ui->CheckBox7, ui->CheckBox8, ui->CheckBox9,
+                                                  ui->CheckBox10, ui->CheckBox11},
+        DialogButtons);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -102,7 +128,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormClose()
 {
-    workBuffer.reset();
+    // The window itself lives on (it may be shown again), and so does its buffer.
+    workBuffer.clear();
 
     const QString path = temporaryFilePath();
     if (!QFileInfo::exists(path))
@@ -199,12 +226,7 @@ void TForm1::ButtonControl()
 
 int TForm1::selectedDialogType() const
 {
-    const QList<QRadioButton*> items = ui->RadioGroup1->findChildren<QRadioButton*>();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i]->isChecked())
-            return i;
-    }
-    return -1;
+    return DialogTypeItems->checkedId();
 }
 
 DialogDescription TForm1::dialogDescription() const
@@ -222,7 +244,7 @@ void TForm1::CreateMessageDlg()
 {
     const TBusyCursor busy(ui->Memo1->document()->characterCount());
     ButtonControl();
-    ui->Memo2->setPlainText(codeText(GenerateDialogCode(dialogDescription(), *workBuffer)));
+    ui->Memo2->setPlainText(codeText(GenerateDialogCode(dialogDescription(), workBuffer)));
 }
 
 void TForm1::Button11Click()

@@ -1,20 +1,22 @@
 #pragma once
 
 #include "DialogDescription.h"
+#include "DialogTables.h"
 #include "TCodePrinter.h"
+#include "TWorkBuffer.h"
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
+class QButtonGroup;
 class QCheckBox;
 class QFileDialog;
 class QInputMethodEvent;
 class QKeyEvent;
 class TAboutBox;
 class TShellLauncher;
-class TWorkBuffer;
 
 namespace Ui {
 class TForm1;
@@ -27,6 +29,7 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
+    // Throws when the window cannot be built whole; no half-built window is ever used.
     explicit TForm1(TShellLauncher& shellLauncher, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -70,8 +73,12 @@ private:
     QFileDialog* saveDialog();
 
     std::unique_ptr<Ui::TForm1> ui;
-    std::array<QCheckBox*, 11> CheckBoxes{};
-    std::unique_ptr<TWorkBuffer> workBuffer;
+    // The dialog-type items, each with its table index as id.
+    QButtonGroup* DialogTypeItems = nullptr;
+    // The button boxes in table order. Not a button group: Qt makes a group's check boxes a
+    // single tab stop, and each box is a tab stop of its own.
+    std::array<QCheckBox*, DialogButtonCount> CheckBoxes{};
+    TWorkBuffer workBuffer;
     QFileDialog* SaveDialog1 = nullptr;
     TCodePrinter printer;
     TShellLauncher& shellLauncher;

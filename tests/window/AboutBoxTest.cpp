@@ -1,5 +1,6 @@
 #include "TWindowFixture.h"
 
+#include "ErrorBox.h"
 #include "TModalAnswerer.h"
 
 #include <QLabel>
@@ -106,4 +107,16 @@ TEST(ErrorPolicy, AnEventHandlerThatThrowsShowsTheMessageAndTheProgramGoesOn)
         EXPECT_EQ(shown, "Something went wrong.");
         EXPECT_EQ(failing.events, round);
     }
+}
+
+TEST(ErrorPolicy, AStepThatFailsIsShownAndItsCallerToldSo)
+{
+    QString shown;
+    TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    EXPECT_FALSE(ReportingErrors([] { throw std::runtime_error("No window"); }));
+    EXPECT_EQ(shown, "No window.");
+    EXPECT_TRUE(ReportingErrors([] {}));
 }
