@@ -294,6 +294,8 @@ TEST_P(WriteCodeFileFailures, ReportsAndLosesNothing)
     const auto removable = qScopeGuard([&root] { makeRemovable(root.path()); });
     std::vector<std::unique_ptr<TMount>> mounts;
     const QString path = c.prepare(root.path(), mounts);
+    if (path.startsWith("mount failed"))
+        SKIP_UNLESS_MOUNTING();
     ASSERT_FALSE(path.startsWith("mount failed")) << path.toStdString();
     const QString folder = QFileInfo(path).absolutePath();
     const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
@@ -419,7 +421,7 @@ class WriteCodeFileInPlace : public testing::TestWithParam<InPlaceCase>
 TEST_P(WriteCodeFileInPlace, ReplacesTheContentOfTheWritableFile)
 {
     const InPlaceCase& c = GetParam();
-    if (c.needsRoot && geteuid() != 0)
+    if (c.needsRoot && !IsSystemRoot())
         GTEST_SKIP() << "giving a file and its folder other owners needs root";
     TCodesetLocale locale("C.UTF-8");
     QTemporaryDir root;

@@ -1,11 +1,16 @@
 #include "Resources.h"
 #include "TBrevaneApplication.h"
+#include "TMount.h"
 
 #include <gtest/gtest.h>
 
 // Creates the application only when tests run, so that listing them needs no display.
 int main(int argc, char** argv)
 {
+#ifdef BREVANE_TESTS_MOUNT
+    // First of all: a process that has started threads can no longer enter a user namespace.
+    EnterPrivateMountNamespace();
+#endif
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QFile>
+#include <QByteArray>
+#include <QString>
 
-#include <cerrno>
-#include <cstring>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <sys/mount.h>
 
@@ -12,30 +13,34 @@ class TMount
 {
 public:
     TMount(const QString& source, const QString& target, const char* type, unsigned long flags,
-           const char* options)
-        : target(QFile::encodeName(target))
-    {
-        mounted = ::mount(QFile::encodeName(source).constData(), this->target.constData(), type,
-                          flags, options) == 0;
-        if (!mounted)
-            error = std::strerror(errno);
-    }
-    ~TMount()
-    {
-        if (mounted)
-            ::umount2(target.constData(), MNT_DETACH);
-    }
-    bool remountReadOnly()
-    {
-        if (::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
-                    nullptr) == 0)
-            return true;
-        error = std::strerror(errno);
-        return false;
-    }
+           const char* options);
+    ~TMount();
+    TMount(const TMount&) = delete;
+    TMount& operator=(const TMount&) = delete;
+
+    bool remountReadOnly();
+
     bool mounted = false;
     std::string error;
 
 private:
     QByteArray target;
 };
+
+// Mounting needs root. Run by anyone else, a test program that mounts calls this first thing in
+// main, before any thread starts: the process enters a user and a mount namespace of its own,
+// where it is root over its owner's files and its mounts are seen by nobody else. Does nothing
+// for root.
+void EnterPrivateMountNamespace();
+
+// Why this process cannot mount, for a test to skip with; empty when it can.
+std::string MountingUnavailable();
+
+// Whether this process is root of the whole system, and not only of a namespace of its own,
+// where it cannot give files to users the namespace does not know.
+bool IsSystemRoot();
+
+// Skips the test with the reason where this process cannot mount; as root it always goes on.
+#define SKIP_UNLESS_MOUNTING()                                                                     \
+    if (const std::string missing = MountingUnavailable(); !missing.empty())                       \
+    GTEST_SKIP() << missing

@@ -5,32 +5,19 @@
 
 #include "CodeFile.h"
 #include "TModalAnswerer.h"
+#include "TMount.h"
 #include "TestFiles.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
-
-// Makes a file impossible to delete, even for root, while it lives.
-class TImmutableFile
-{
-public:
-    explicit TImmutableFile(const QString& path) : path(path)
-    {
-        EXPECT_EQ(QProcess::execute("chattr", {"+i", path}), 0);
-    }
-    ~TImmutableFile() { QProcess::execute("chattr", {"-i", path}); }
-
-private:
-    QString path;
-};
 
 // Each shell request as "verb|file|parameters", and whether the main window owned it.
 QStringList requestsOf(const TRecordingShellLauncher& launcher, const QWidget* owner)
@@ -64,6 +51,17 @@ protected:
         });
         click("Button1");
         return asked;
+    }
+
+    // Makes the program's folder read-only while the mount lives, so that not even root can
+    // delete the hand-off file.
+    static std::unique_ptr<TMount> readOnlyProgramFolder()
+    {
+        auto bind = std::make_unique<TMount>(TForm1::programFolder(), TForm1::programFolder(),
+                                             nullptr, MS_BIND, nullptr);
+        if (bind->mounted)
+            bind->remountReadOnly();
+        return bind;
     }
 
     int questions = 0;
@@ -187,9 +185,11 @@ class CleanUpQuestion : public HandOff, public testing::WithParamInterface<Clean
 
 TEST_P(CleanUpQuestion, AskedOnceWhenTheFileCannotBeDeleted)
 {
+    SKIP_UNLESS_MOUNTING();
     writeFile(TForm1::temporaryFilePath(), "held");
     {
-        TImmutableFile held(TForm1::temporaryFilePath());
+        const auto held = readOnlyProgramFolder();
+        ASSERT_TRUE(held->mounted && held->error.empty()) << held->error;
         EXPECT_EQ(closeAnswering(GetParam().answer),
                   "Cannot clean-up generated temp file  (Code.tmp) from the application folder. "
                   "Do you want to open \r\nthe application folder?");
@@ -267,11 +267,13 @@ TEST_F(DesktopHandOff, NoTextEditorIsReportedAndTheCodeStaysInTheFile)
 
 TEST_F(DesktopHandOff, FolderThatCannotBeShownIsReportedAndTheCloseGoesOn)
 {
+    SKIP_UNLESS_MOUNTING();
     writeFile(TForm1::temporaryFilePath(), "held");
     QString reported;
     std::optional<TModalAnswerer<QMessageBox>> errorAnswerer;
     {
-        TImmutableFile held(TForm1::temporaryFilePath());
+        const auto held = readOnlyProgramFolder();
+        ASSERT_TRUE(held->mounted && held->error.empty()) << held->error;
         TModalAnswerer<QMessageBox> question([&](QMessageBox* box) {
             errorAnswerer.emplace([&reported](QMessageBox* error) {
                 reported = error->text();

@@ -200,6 +200,7 @@ TEST_F(OutputZone, SavingOverAnExistingFileAsksFirst)
 
 TEST_F(OutputZone, FailedSaveShowsTheErrorAndLosesNothing)
 {
+    SKIP_UNLESS_MOUNTING();
     // A read-only folder stops root too; the file already there must survive the failed save.
     const QString readOnly = folder.filePath("read-only");
     ASSERT_TRUE(QDir().mkdir(readOnly));
