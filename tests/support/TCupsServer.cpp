@@ -7,9 +7,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <algorithm>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -23,37 +23,18 @@ QString findTool(const QString& name)
     return inPath.isEmpty() ? QStandardPaths::findExecutable(name, adminFolders) : inPath;
 }
 
-sockaddr_in loopback(int port)
+// Whether a server answers on the Unix domain socket at path.
+bool acceptsConnections(const QString& path)
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    return address;
-}
-
-// A port nobody listens on right now; the kernel picks it.
-int freeLoopbackPort()
-{
-    const int socketId = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (socketId < 0)
-        return 0;
-    sockaddr_in address = loopback(0);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(socketId, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        ::getsockname(socketId, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(socketId);
-    return port;
-}
-
-bool acceptsConnections(int port)
-{
-    const int socketId = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int socketId = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketId < 0)
         return false;
-    const sockaddr_in address = loopback(port);
     const bool connected =
         ::connect(socketId, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(socketId);
@@ -84,12 +65,12 @@ QString TCupsServer::configPath(const QString& name) const
 bool TCupsServer::start()
 {
     m_root = std::make_unique<QTemporaryDir>();
-    m_port = freeLoopbackPort();
     const QString daemon = findTool(QStringLiteral("cupsd"));
-    if (!m_root->isValid() || m_port == 0 || daemon.isEmpty()) {
-        m_lastError = QStringLiteral("no temporary folder, free port or cupsd");
+    if (!m_root->isValid() || daemon.isEmpty()) {
+        m_lastError = QStringLiteral("no temporary folder or cupsd");
         return false;
     }
+    m_socket = configPath(QStringLiteral("cups.sock"));
     // The scheduler hands jobs to helpers running as another user, who must reach the spool.
     QFile::setPermissions(m_root->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                               QFile::ReadGroup | QFile::ExeGroup |
@@ -108,9 +89,10 @@ bool TCupsServer::start()
                                          "FileDevice Yes\n"
                                          "SystemGroup root\n")
                               .arg(m_root->path());
-    // Open to everyone: it listens on loopback only and lives as long as the test.
+    // Open to everyone: it listens on a socket in its own folder only, which no other server
+    // can take, and lives as long as the test.
     const QString server =
-        QStringLiteral("Listen 127.0.0.1:%1\n"
+        QStringLiteral("Listen %1\n"
                        "Browsing No\n"
                        "LogLevel warn\n"
                        "PreserveJobFiles Yes\n"
@@ -119,7 +101,7 @@ bool TCupsServer::start()
                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                        "    Allow all\n  </Limit>\n</Policy>\n")
-            .arg(m_port);
+            .arg(m_socket);
     if (!writeFile(configPath(QStringLiteral("cups-files.conf")), files) ||
         !writeFile(configPath(QStringLiteral("cupsd.conf")), server)) {
         m_lastError = QStringLiteral("cannot write the configuration");
@@ -128,7 +110,7 @@ bool TCupsServer::start()
 
     // Clients of this process, Qt's print support and the command-line tools, talk to this server
     // only and read no configuration of the machine's.
-    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(m_port).toLocal8Bit());
+    qputenv("CUPS_SERVER", QFile::encodeName(m_socket));
     qputenv("CUPS_SERVERROOT", m_root->path().toLocal8Bit());
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
@@ -142,7 +124,7 @@ bool TCupsServer::start()
         return false;
     }
     const bool answers = QTest::qWaitFor(
-        [this] { return m_daemon.state() != QProcess::Running || acceptsConnections(m_port); },
+        [this] { return m_daemon.state() != QProcess::Running || acceptsConnections(m_socket); },
         15000);
     if (!answers || m_daemon.state() != QProcess::Running) {
         QFile log(configPath(QStringLiteral("log/error_log")));
@@ -184,21 +166,20 @@ bool TCupsServer::runTool(const QString& tool, const QStringList& arguments, QSt
 
 bool TCupsServer::setDefaultQueue(bool isDefault)
 {
-    const QString host = QStringLiteral("127.0.0.1:%1").arg(m_port);
     QString printers;
     runTool(QStringLiteral("lpstat"), {QStringLiteral("-p")}, &printers);
     if (printers.contains(queueName()) &&
         !runTool(QStringLiteral("lpadmin"),
-                 {QStringLiteral("-h"), host, QStringLiteral("-x"), queueName()}))
+                 {QStringLiteral("-h"), m_socket, QStringLiteral("-x"), queueName()}))
         return false;
     if (!isDefault)
         return true;
     return runTool(QStringLiteral("lpadmin"),
-                   {QStringLiteral("-h"), host, QStringLiteral("-p"), queueName(),
+                   {QStringLiteral("-h"), m_socket, QStringLiteral("-p"), queueName(),
                     QStringLiteral("-E"), QStringLiteral("-v"),
                     QStringLiteral("file:///dev/null")}) &&
            runTool(QStringLiteral("lpadmin"),
-                   {QStringLiteral("-h"), host, QStringLiteral("-d"), queueName()});
+                   {QStringLiteral("-h"), m_socket, QStringLiteral("-d"), queueName()});
 }
 
 QList<int> TCupsServer::jobs()

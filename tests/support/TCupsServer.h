@@ -7,7 +7,7 @@
 
 #include <memory>
 
-// A print server of the test's own: a private cupsd on a free loopback port with one queue that
+// A print server of the test's own: a private cupsd on a socket of its own with one queue that
 // prints to /dev/null and keeps every job's document, so a test can read what was printed.
 // The machine's own printing setup is left alone.
 //
@@ -29,7 +29,7 @@ public:
     // so no default printer either.
     bool setDefaultQueue(bool isDefault);
 
-    int port() const { return m_port; }
+    qint64 processId() const { return m_daemon.processId(); }
     QString queueName() const { return QStringLiteral("brevane-test"); }
     QString lastError() const { return m_lastError; }
 
@@ -45,6 +45,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_root;
     QProcess m_daemon;
-    int m_port = 0;
+    QString m_socket;
     QString m_lastError;
 };
