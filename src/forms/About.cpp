@@ -1,6 +1,8 @@
 #include "About.h"
 #include "ui_About.h"
 
+#include "BrevaneVersion.h"
+
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -10,6 +12,7 @@ TAboutBox::TAboutBox(QWidget* owner)
       ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
+    ui->Version->setText(QStringLiteral("Version %1").arg(QLatin1String(BrevaneShortVersion)));
     setFixedSize(size());
 }
 

@@ -12,21 +12,21 @@ namespace {
 
 struct Validation
 {
-    const char* file;
+    QString file; // as shipped: in the sources, or written by the build
     const char* tool;
     QStringList options;
 };
 
 void PrintTo(const Validation& v, std::ostream* os)
 {
-    *os << v.file;
+    *os << QFileInfo(v.file).fileName().toStdString();
 }
 
 const Validation validations[] = {
-    {"desktop/org.brevane.Brevane.desktop", "desktop-file-validate", {}},
-    {"desktop/org.brevane.Brevane.metainfo.xml",
-     "appstreamcli",
-     {QStringLiteral("validate"), QStringLiteral("--no-net")}},
+    {SourcePath(QStringLiteral("desktop/org.brevane.Brevane.desktop")),
+     "desktop-file-validate",
+     {}},
+    {BuiltMetainfo(), "appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net")}},
 };
 
 RunResult validate(const Validation& v, const QString& path)
@@ -40,7 +40,7 @@ class DesktopFileValidation : public testing::TestWithParam<Validation>
 
 TEST_P(DesktopFileValidation, ShippedFilePasses)
 {
-    const RunResult result = validate(GetParam(), SourcePath(GetParam().file));
+    const RunResult result = validate(GetParam(), GetParam().file);
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -232,6 +232,8 @@ const FailingCall failingCalls[] = {
     {"UninstallWhereNothingIsInstalled", {QStringLiteral("uninstall"), QStringLiteral("@")}},
     {"ProgramNotBuilt",
      {QStringLiteral("install"), QStringLiteral("@/missing/Brevane"), QStringLiteral("@/prefix")}},
+    {"ProgramWithoutItsMetadata",
+     {QStringLiteral("install"), QStringLiteral("/usr/bin/true"), QStringLiteral("@/prefix")}},
     {"NoCommand", {}},
     {"MissingPrefix", {QStringLiteral("install"), QStringLiteral("@/Brevane")}},
 };

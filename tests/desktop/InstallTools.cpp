@@ -66,6 +66,12 @@ QString BuiltExecutable()
     return QStringLiteral(BREVANE_EXECUTABLE);
 }
 
+QString BuiltMetainfo()
+{
+    return QFileInfo(BuiltExecutable()).absolutePath() +
+           QStringLiteral("/org.brevane.Brevane.metainfo.xml");
+}
+
 QStringList TreeOf(const QString& root)
 {
     QStringList tree;

@@ -27,6 +27,8 @@ RunResult Uninstall(const QString& prefix);
 
 QString SourcePath(const QString& relative);
 QString BuiltExecutable();
+// The desktop metadata the build writes beside the program.
+QString BuiltMetainfo();
 
 // Every file, link and folder under the root, as sorted paths relative to it; folders end in '/'.
 QStringList TreeOf(const QString& root);
