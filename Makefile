@@ -22,15 +22,18 @@ run: build
 screenshot: build
 	scripts/screenshot $(BUILD)/src/Brevane docs
 
+# A test that skips itself says why; ctest alone would not show it.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+	scripts/skipped-tests $(BUILD); exit $$status
 
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBREVANE_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-suppressions.txt:print_suppressions=0 \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+	scripts/skipped-tests $(ASAN_BUILD); exit $$status
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
