@@ -421,7 +421,7 @@ class WriteCodeFileInPlace : public testing::TestWithParam<InPlaceCase>
 TEST_P(WriteCodeFileInPlace, ReplacesTheContentOfTheWritableFile)
 {
     const InPlaceCase& c = GetParam();
-    if (c.needsRoot && !IsSystemRoot())
+    if (c.needsRoot && !(CanGiveFilesTo(65534) && CanGiveFilesTo(65533)))
         GTEST_SKIP() << "giving a file and its folder other owners needs root";
     TCodesetLocale locale("C.UTF-8");
     QTemporaryDir root;

@@ -29,6 +29,22 @@ std::string failed(const char* step)
     return std::string(step) + ": " + std::strerror(errno);
 }
 
+// Whether a user namespace's map, "/proc/self/uid_map" or "gid_map", holds the id.
+bool mapped(const char* path, unsigned id)
+{
+    // A file under /proc tells no size, so it is read to its end rather than up to a size.
+    QFile map(QString::fromLatin1(path));
+    if (!map.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : map.readAll().split('\n')) {
+        const QList<QByteArray> range = line.simplified().split(' ');
+        if (range.size() == 3 && id >= range[0].toULongLong() &&
+            id - range[0].toULongLong() < range[2].toULongLong())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TMount::TMount(const QString& source, const QString& target, const char* type, unsigned long flags,
@@ -83,10 +99,7 @@ std::string MountingUnavailable()
     return "mounting needs root or a user namespace, which this test program does not enter";
 }
 
-bool IsSystemRoot()
+bool CanGiveFilesTo(unsigned id)
 {
-    // The first namespace maps every user id to itself.
-    QFile map(QStringLiteral("/proc/self/uid_map"));
-    return ::geteuid() == 0 && map.open(QIODevice::ReadOnly) &&
-           map.readLine().simplified() == "0 0 4294967295";
+    return ::geteuid() == 0 && mapped("/proc/self/uid_map", id) && mapped("/proc/self/gid_map", id);
 }

@@ -36,9 +36,9 @@ void EnterPrivateMountNamespace();
 // Why this process cannot mount, for a test to skip with; empty when it can.
 std::string MountingUnavailable();
 
-// Whether this process is root of the whole system, and not only of a namespace of its own,
-// where it cannot give files to users the namespace does not know.
-bool IsSystemRoot();
+// Whether this process, as root, can make the user and the group with this id own a file: the
+// id must be known in its user namespace, which in a test program's own namespace it is not.
+bool CanGiveFilesTo(unsigned id);
 
 // Skips the test with the reason where this process cannot mount; as root it always goes on.
 #define SKIP_UNLESS_MOUNTING()                                                                     \
