@@ -36,6 +36,21 @@ std::string_view typeText(int dialogTypeIndex)
     return DialogTypes[dialogTypeIndex].typeText;
 }
 
+// A line's elements as text, each apostrophe pair written as the given number of apostrophes and
+// everything else, control characters included, as it is.
+struct LiteralText
+{
+    explicit LiteralText(std::size_t apostrophesPerPair) : apostrophesPerPair(apostrophesPerPair) {}
+
+    void plainText(std::string_view plain) { text.append(plain); }
+    void character(std::string_view bytes, std::size_t) { text.append(bytes); }
+    void apostrophePairs(std::size_t pairs) { text.append(apostrophesPerPair * pairs, '\''); }
+    void controlCharacter(unsigned char c) { text += static_cast<char>(c); }
+
+    std::size_t apostrophesPerPair;
+    std::string text;
+};
+
 } // namespace
 
 void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected)
@@ -46,41 +61,26 @@ void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected)
 
 std::string EscapeApostrophes(std::string_view line)
 {
-    // Everything but the apostrophes stays as it is, control characters included.
-    struct TEscaper
-    {
-        std::string escaped;
-        void plainText(std::string_view text) { escaped.append(text); }
-        void character(std::string_view bytes, std::size_t) { escaped.append(bytes); }
-        void apostrophePairs(std::size_t pairs) { escaped.append(2 * pairs, '\''); }
-        void controlCharacter(unsigned char c) { escaped += static_cast<char>(c); }
-    } escaper;
-    escaper.escaped.reserve(line.size() + line.size() / 16);
-    MessageElements::read(line, escaper);
-    return std::move(escaper.escaped);
+    LiteralText escaped(2);
+    escaped.text.reserve(line.size() + line.size() / 16);
+    MessageElements::read(line, escaped);
+    return std::move(escaped.text);
 }
 
 std::string DisplayedMessage(const std::vector<std::string>& messageLines)
 {
-    // Each element as the compiled literal holds it: a pair of apostrophes is one.
-    struct TDisplay
-    {
-        std::string shown;
-        void plainText(std::string_view text) { shown.append(text); }
-        void character(std::string_view bytes, std::size_t) { shown.append(bytes); }
-        void apostrophePairs(std::size_t pairs) { shown.append(pairs, '\''); }
-        void controlCharacter(unsigned char c) { shown += static_cast<char>(c); }
-    } display;
+    // As the compiled literal holds it, a pair of apostrophes is one.
+    LiteralText display(1);
     std::size_t size = 0;
     for (const std::string& line : messageLines)
         size += line.size() + 2;
-    display.shown.reserve(size);
+    display.text.reserve(size);
     for (std::size_t i = 0; i < messageLines.size(); ++i) {
         if (i > 0)
-            display.shown += "\r\n"; // what #13#10 between two lines stands for
+            display.text += "\r\n"; // what #13#10 between two lines stands for
         MessageElements::read(messageLines[i], display);
     }
-    return std::move(display.shown);
+    return std::move(display.text);
 }
 
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
