@@ -1,9 +1,11 @@
 #include "DialogCodeGenerator.h"
 
+#include "DialogTargets.h"
 #include "LiteralPieces.h"
 #include "MessageElements.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -86,12 +88,27 @@ std::string DisplayedMessage(const std::vector<std::string>& messageLines)
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer)
 {
+    if (description.TargetIndex >= DialogTargets.size())
+        throw std::invalid_argument("There is no target " +
+                                    std::to_string(description.TargetIndex) + " to write code for");
+    const DialogTarget& target = DialogTargets[description.TargetIndex];
+    if (description.DefaultButton && !(*description.DefaultButton < DialogButtonCount &&
+                                       description.ButtonSelected[*description.DefaultButton]))
+        throw std::invalid_argument("The default button is not one of the chosen buttons");
+
+    // A branch for every result the program can get and the target declares; Help's never comes.
+    std::vector<std::string_view> branches;
+    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+        if (description.ButtonSelected[i] && (i != ButtonRow::Help || target.hasHelpResult))
+            branches.push_back(DialogButtons[i].resultName);
+    }
+    const bool resultTest = description.IncludeResultTest && !branches.empty();
+
     const std::vector<std::string>& message = description.MessageLines;
     const std::size_t n = message.size();
 
     buffer.clear();
-    const std::string opening =
-        description.IncludeResultTest ? "Case MessageDlg (" : "MessageDlg (";
+    const std::string opening = resultTest ? "Case MessageDlg (" : "MessageDlg (";
 
     // Each message line is a literal of its own, or several pieces joined by " +" when it is long;
     // the later lines are joined by a line break, and the last one ends the message argument.
@@ -103,18 +120,18 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
 
     // The type and buttons continue the message's last code line, except after a one-line
     // message, where they start a line of their own.
+    std::string arguments =
+        std::string(typeText(description.DialogTypeIndex)) + buttonList(description) + "], 0";
+    if (description.DefaultButton && target.takesDefaultButton)
+        arguments.append(", ").append(DialogButtons[*description.DefaultButton].name);
+    arguments += resultTest ? ") of " : ");";
     const std::size_t k = n == 1 ? buffer.lines().size() : buffer.lines().size() - 1;
-    const std::string_view ending = description.IncludeResultTest ? "], 0) of " : "], 0);";
-    extendLine(buffer, k,
-               std::string(typeText(description.DialogTypeIndex)) + buttonList(description) +
-                   std::string(ending));
-    if (!description.IncludeResultTest)
+    extendLine(buffer, k, arguments);
+    if (!resultTest)
         return buffer.lines();
 
-    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
-        if (!description.ButtonSelected[i])
-            continue;
-        buffer.append(std::string(DialogButtons[i].resultLabel));
+    for (std::string_view result : branches) {
+        buffer.append("  " + std::string(result) + ":");
         buffer.append("    begin");
         buffer.append("    end;");
     }

@@ -18,6 +18,7 @@ std::string EscapeApostrophes(std::string_view line);
 // after escaping, the lines joined by the line break the code puts between them.
 std::string DisplayedMessage(const std::vector<std::string>& messageLines);
 
-// Fills the buffer with the lines of the MessageDlg call and returns them.
+// Fills the buffer with the lines of the MessageDlg call, as its target declares it, and returns
+// them. Throws std::invalid_argument for a target or default button it cannot write.
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer);

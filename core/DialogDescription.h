@@ -3,6 +3,8 @@
 #include "DialogTables.h"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,4 +15,7 @@ struct DialogDescription
     int DialogTypeIndex = 3;               // index into DialogTypes
     std::array<bool, DialogButtonCount> ButtonSelected{};
     bool IncludeResultTest = false;
+    std::size_t TargetIndex = 0; // index into DialogTargets
+    // A chosen button's row; none leaves the choice to the dialog.
+    std::optional<std::size_t> DefaultButton;
 };

@@ -9,14 +9,15 @@ struct DialogType
 {
     std::string_view caption;
     std::string_view typeText; // appended verbatim: type, comma, blank and the set's bracket
+    std::string_view title;    // the dialog's title in a Delphi program; empty: the program's own
 };
 
 inline constexpr std::array<DialogType, 5> DialogTypes{{
-    {"Confirmation", "mtConfirmation, ["},
-    {"Custom", "mtCustom, ["},
-    {"Error", "mtError, ["},
-    {"Information", "mtInformation, ["},
-    {"Warning", "mtWarning, ["},
+    {"Confirmation", "mtConfirmation, [", "Confirm"},
+    {"Custom", "mtCustom, [", ""},
+    {"Error", "mtError, [", "Error"},
+    {"Information", "mtInformation, [", "Information"},
+    {"Warning", "mtWarning, [", "Warning"},
 }};
 
 // The eleven buttons, in the order of the window's boxes, the button set and the case branches.
@@ -24,24 +25,30 @@ struct DialogButton
 {
     std::string_view caption;
     std::string_view name;
-    std::string_view resultLabel;
+    std::string_view resultName;
+    std::string_view vclCaption; // on the button of a Delphi program's dialog, with its access key
 };
 
 inline constexpr std::array<DialogButton, 11> DialogButtons{{
-    {"Yes", "mbYes", "  mrYes:"},
-    {"No", "mbNo", "  mrNo:"},
-    {"OK", "mbOK", "  mrOK:"},
-    {"Cancel", "mbCancel", "  mrCancel:"},
-    {"Abort", "mbAbort", "  mrAbort:"},
-    {"Retry", "mbRetry", "  mrRetry:"},
-    {"Ignore", "mbIgnore", "  mrIgnore:"},
-    {"All", "mbAll", "  mrAll:"},
-    {"No To All", "mbNoToAll", "  mrNoToAll:"},
-    {"Yes To All", "mbYesToAll", "  mrYesToAll:"},
-    {"Help", "mbHelp", "  mrHelp:"},
+    {"Yes", "mbYes", "mrYes", "&Yes"},
+    {"No", "mbNo", "mrNo", "&No"},
+    {"OK", "mbOK", "mrOK", "OK"},
+    {"Cancel", "mbCancel", "mrCancel", "Cancel"},
+    {"Abort", "mbAbort", "mrAbort", "&Abort"},
+    {"Retry", "mbRetry", "mrRetry", "&Retry"},
+    {"Ignore", "mbIgnore", "mrIgnore", "&Ignore"},
+    {"All", "mbAll", "mrAll", "&All"},
+    {"No To All", "mbNoToAll", "mrNoToAll", "N&o to All"},
+    {"Yes To All", "mbYesToAll", "mrYesToAll", "Yes to &All"},
+    {"Help", "mbHelp", "mrHelp", "&Help"},
 }};
 
 inline constexpr std::size_t DialogButtonCount = DialogButtons.size();
 
+// Rows of the button table that rules name.
+namespace ButtonRow {
+inline constexpr std::size_t Yes = 0, No = 1, OK = 2, Cancel = 3, Retry = 5, Help = 10;
+}
+
 // "OK" is the button a dialog falls back to when none was chosen.
-inline constexpr std::size_t FallbackButtonIndex = 2;
+inline constexpr std::size_t FallbackButtonIndex = ButtonRow::OK;

@@ -4,6 +4,7 @@
 #include "About.h"
 #include "CodeFile.h"
 #include "DialogCodeGenerator.h"
+#include "DialogTargets.h"
 #include "EditorLines.h"
 #include "ErrorBox.h"
 #include "TBusyCursor.h"
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -66,6 +68,11 @@ std::array<Control*, Count> inTableOrder(std::array<Control*, Count> controls,
 }
 
 // The suffix of a save-dialog file type such as "Pascal file (*.pas)".
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 QString suffixOf(const QString& fileType)
 {
     const qsizetype dot = fileType.lastIndexOf(QLatin1String("*."));
@@ -118,6 +125,10 @@ void TForm1::FormCreate()
                                                   ui->CheckBox7, ui->CheckBox8, ui->CheckBox9,
                                                   ui->CheckBox10, ui->CheckBox11},
         DialogButtons);
+
+    for (const DialogTarget& target : DialogTargets)
+        ui->ComboBox1->addItem(fromView(target.caption));
+    CheckBoxesClick();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -237,6 +248,9 @@ DialogDescription TForm1::dialogDescription() const
     for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
         description.ButtonSelected[i] = CheckBoxes[i]->isChecked();
     description.IncludeResultTest = ui->CheckBox14->isChecked();
+    description.TargetIndex = std::size_t(ui->ComboBox1->currentIndex());
+    if (const QVariant button = ui->ComboBox2->currentData(); button.isValid())
+        description.DefaultButton = button.value<std::size_t>();
     return description;
 }
 
@@ -265,11 +279,11 @@ void TForm1::Button11Click()
 // view has one.
 void TForm1::showPreviewResult(std::size_t button)
 {
-    ui->Label7->setText(
-        QStringLiteral("Preview result: %1").arg(TDialogPreview::resultName(button)));
+    const std::string_view name = DialogButtons[button].resultName;
+    const QString result = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    ui->Label7->setText(QStringLiteral("Preview result: %1").arg(result));
 
-    const std::string_view label = DialogButtons[button].resultLabel;
-    const QString branch = QString::fromUtf8(label.data(), label.size());
+    const QString branch = QStringLiteral("  %1:").arg(result);
     const QTextDocument* code = ui->Memo2->document();
     for (QTextBlock line = code->firstBlock(); line.isValid(); line = line.next()) {
         if (line.text() != branch)
@@ -280,6 +294,29 @@ void TForm1::showPreviewResult(std::size_t button)
         ui->Memo2->ensureCursorVisible();
         return;
     }
+}
+
+// The default button is one of the boxes checked now, or the dialog's own choice.
+void TForm1::CheckBoxesClick()
+{
+    const QVariant chosen = ui->ComboBox2->currentData();
+    ui->ComboBox2->clear();
+    ui->ComboBox2->addItem(QStringLiteral("Automatic"));
+    for (std::size_t i = 0; i < CheckBoxes.size(); ++i) {
+        if (CheckBoxes[i]->isChecked())
+            ui->ComboBox2->addItem(CheckBoxes[i]->text(), QVariant::fromValue(i));
+    }
+    ui->ComboBox2->setCurrentIndex(chosen.isValid() ? std::max(ui->ComboBox2->findData(chosen), 0)
+                                                    : 0);
+}
+
+void TForm1::ComboBox1Change()
+{
+    const bool takesDefault =
+        DialogTargets[std::size_t(ui->ComboBox1->currentIndex())].takesDefaultButton;
+    if (!takesDefault)
+        ui->ComboBox2->setCurrentIndex(0);
+    ui->ComboBox2->setEnabled(takesDefault);
 }
 
 void TForm1::Memo2Change()

@@ -57,6 +57,8 @@ private slots:
     void Button6Click();
     void Button1Click();
     void Button11Click();
+    void CheckBoxesClick();
+    void ComboBox1Change();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

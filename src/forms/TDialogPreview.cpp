@@ -169,7 +169,7 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
 
 QString TDialogPreview::resultName(std::size_t button)
 {
-    const std::string_view label = DialogButtons[button].resultLabel;
+    const std::string_view label = DialogButtons[button].resultName;
     return QString::fromUtf8(label.data(), label.size()).trimmed().chopped(1);
 }
 

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"MessageDlg ('', mbOK], 0);"}},
         GeneratorCase{"NoButtonSetGivesAnEmptySet",
                       describe({}, Information, {}, true),
-                      {"Case MessageDlg ('', mtInformation, [], 0) of ", "end;"}},
+                      {"MessageDlg ('', mtInformation, [], 0);"}},
         GeneratorCase{"LineLongerThan4096IsKeptWhole",
                       describe({longLine, "end"}, Information, {OK}, false), longLineCode()}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
@@ -158,6 +158,53 @@ INSTANTIATE_TEST_SUITE_P(
                       {"MessageDlg ('" + long255 + "' +", "'" + long45 + "', ",
                        "mtInformation, [mbOK], 0);"}}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+
+// What each target changes: the default button's argument where it exists, the Help branch where
+// mrHelp is declared.
+INSTANTIATE_TEST_SUITE_P(
+    Targets, GeneratorTable,
+    testing::Values(
+        GeneratorCase{
+            "DefaultButtonIsTheFifthArgument",
+            forTarget(describe({"Delete the file?"}, Confirmation, {Yes, No}, false), Delphi12, No),
+            {"MessageDlg ('Delete the file?', ", "mtConfirmation, [mbYes, mbNo], 0, mbNo);"}},
+        GeneratorCase{"DefaultButtonBeforeTheCaseList",
+                      forTarget(describe({"a", "b"}, Warning, {OK, Cancel}, true), Lazarus, Cancel),
+                      {"Case MessageDlg ('a'",
+                       " + #13#10 + 'b', mtWarning, [mbOK, mbCancel], 0, mbCancel) of ", "  mrOK:",
+                       "    begin", "    end;", "  mrCancel:", "    begin", "    end;", "end;"}},
+        GeneratorCase{
+            "NoDefaultArgumentBeforeDelphi2007",
+            forTarget(describe({}, Error, {Abort, Retry}, false), DelphiBefore2007, Retry),
+            {"MessageDlg ('', mtError, [mbAbort, mbRetry], 0);"}},
+        GeneratorCase{"HelpBranchWhereMrHelpIsDeclared",
+                      forTarget(describe({}, Information, {OK, Help}, true), DelphiXE2),
+                      {"Case MessageDlg ('', mtInformation, [mbOK, mbHelp], 0) of ", "  mrOK:",
+                       "    begin", "    end;", "  mrHelp:", "    begin", "    end;", "end;"}},
+        GeneratorCase{"NoHelpBranchWithoutMrHelp",
+                      forTarget(describe({}, Information, {OK, Help}, true), Delphi2007),
+                      {"Case MessageDlg ('', mtInformation, [mbOK, mbHelp], 0) of ",
+                       "  mrOK:", "    begin", "    end;", "end;"}},
+        GeneratorCase{"HelpAloneWithoutMrHelpIsThePlainCall",
+                      forTarget(describe({"x"}, Custom, {Help}, true), Lazarus, Help),
+                      {"MessageDlg ('x', ", "mtCustom, [mbHelp], 0, mbHelp);"}},
+        GeneratorCase{"StyledDelphiAsDelphi12",
+                      forTarget(describe({"x"}, Warning, {Yes, Help}, true), DelphiStyled, Yes),
+                      {"Case MessageDlg ('x', ", "mtWarning, [mbYes, mbHelp], 0, mbYes) of ",
+                       "  mrYes:", "    begin", "    end;", "  mrHelp:", "    begin", "    end;",
+                       "end;"}}),
+    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+
+TEST(GenerateDialogCode, RejectsATargetOrDefaultButtonItCannotWrite)
+{
+    TWorkBuffer buffer;
+    DialogDescription unknownTarget = describe({}, Information, {OK}, false);
+    unknownTarget.TargetIndex = 6;
+    EXPECT_THROW(GenerateDialogCode(unknownTarget, buffer), std::invalid_argument);
+    EXPECT_THROW(
+        GenerateDialogCode(forTarget(describe({}, Information, {OK}, false), Delphi12, No), buffer),
+        std::invalid_argument);
+}
 
 TEST(GenerateDialogCode, LineCountFollowsTheFormula)
 {

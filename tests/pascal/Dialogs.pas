@@ -1,6 +1,7 @@
 { A stand-in for the VCL's Dialogs unit: MessageDlg writes what it was given to standard output
   and returns the modal result named by the program's first argument, so a test can see both
-  the call and the branch that the result leads to. }
+  the call and the branch that the result leads to. Compiled with NO_MRHELP or NO_DEFAULT_BUTTON
+  it declares only what older libraries declare. }
 unit Dialogs;
 
 {$mode delphi}
@@ -26,7 +27,9 @@ const
   mrYes = 6;
   mrNo = 7;
   mrClose = 8;
+{$ifndef NO_MRHELP}
   mrHelp = 9;
+{$endif}
   mrTryAgain = 10;
   mrContinue = 11;
   mrAll = 12;
@@ -34,7 +37,11 @@ const
   mrYesToAll = 14;
 
 function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
-  HelpCtx: Longint): Integer;
+  HelpCtx: Longint): Integer; overload;
+{$ifndef NO_DEFAULT_BUTTON}
+function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint; DefaultButton: TMsgDlgBtn): Integer; overload;
+{$endif}
 
 implementation
 
@@ -49,8 +56,9 @@ begin
     Write(Digits[Ord(Bytes[I]) shr 4], Digits[Ord(Bytes[I]) and 15]);
 end;
 
-function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
-  HelpCtx: Longint): Integer;
+{ DefaultButton is the ordinal of the default button, or -1 for none. }
+function RecordCall(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint; DefaultButton: Integer): Integer;
 var
   Button: TMsgDlgBtn;
   ErrorPos: Integer;
@@ -65,6 +73,7 @@ begin
       Write(' ', Ord(Button));
   WriteLn;
   WriteLn('help ', HelpCtx);
+  WriteLn('default ', DefaultButton);
 
   Result := mrNone;
   if ParamCount >= 1 then
@@ -74,5 +83,19 @@ begin
       Halt(2);
   end;
 end;
+
+function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint): Integer;
+begin
+  Result := RecordCall(Msg, DlgType, Buttons, HelpCtx, -1);
+end;
+
+{$ifndef NO_DEFAULT_BUTTON}
+function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint; DefaultButton: TMsgDlgBtn): Integer;
+begin
+  Result := RecordCall(Msg, DlgType, Buttons, HelpCtx, Ord(DefaultButton));
+end;
+{$endif}
 
 end.

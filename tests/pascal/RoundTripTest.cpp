@@ -5,13 +5,16 @@
 #include "Command.h"
 #include "DescribeDialog.h"
 #include "DialogCodeGenerator.h"
+#include "DialogTargets.h"
 #include "StringConstants.h"
 #include "TFreePascal.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -23,7 +26,6 @@ constexpr const char* resultName[] = {"mrYes",     "mrNo",       "mrOK",     "mr
                                       "mrAbort",   "mrRetry",    "mrIgnore", "mrAll",
                                       "mrNoToAll", "mrYesToAll", "mrHelp"};
 constexpr int mrNone = 0;
-constexpr int mrOk = 1;
 constexpr int mrClose = 8;
 
 // What a line's characters become once compiled: in each run of apostrophes, two make one, and
@@ -69,19 +71,41 @@ struct DialogRun
     Lines branches;
 };
 
-// Every chosen button's result leads to its own branch; any other result to none.
+const DialogTarget& targetOf(const DialogDescription& description)
+{
+    return DialogTargets[description.TargetIndex];
+}
+
+// The results that have a branch: each chosen button's, but Help's where the target does not
+// declare mrHelp.
+std::vector<bool> branchesFor(const DialogDescription& description)
+{
+    std::vector<bool> branched(DialogButtonCount);
+    if (!description.IncludeResultTest)
+        return branched;
+    for (std::size_t i = 0; i < DialogButtonCount; ++i)
+        branched[i] =
+            description.ButtonSelected[i] && (i != Help || targetOf(description).hasHelpResult);
+    return branched;
+}
+
+// Every branched result leads to its own branch; any other result to none.
 std::vector<DialogRun> runsFor(const DialogDescription& description)
 {
-    if (!description.IncludeResultTest)
-        return {{mrOk, {}}};
+    const std::vector<bool> branched = branchesFor(description);
     std::vector<DialogRun> runs{{mrNone, {}}, {mrClose, {}}};
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
-        if (description.ButtonSelected[i])
-            runs.push_back({vclResult[i], {std::string("branch ") + resultName[i]}});
-        else
-            runs.push_back({vclResult[i], {}});
+        runs.push_back(
+            {vclResult[i], branched[i] ? Lines{std::string("branch ") + resultName[i]} : Lines{}});
     }
     return runs;
+}
+
+int expectedDefaultButton(const DialogDescription& description)
+{
+    if (!description.DefaultButton || !targetOf(description).takesDefaultButton)
+        return -1;
+    return vclButtonOrdinal[*description.DefaultButton];
 }
 
 // Wraps the generated lines in a program, with a line naming the branch inside each empty
@@ -104,6 +128,11 @@ std::string programText(const Lines& code, int& markers)
     return text + "end.\r\n";
 }
 
+void PrintTo(PascalMode mode, std::ostream* os)
+{
+    *os << (mode == PascalMode::Delphi ? "Delphi mode" : "objfpc mode");
+}
+
 std::string fromHex(const std::string& hex)
 {
     std::string bytes;
@@ -120,6 +149,7 @@ struct RecordedCall
     int type = -1;
     std::vector<int> buttons;
     int helpContext = -1;
+    int defaultButton = -2;
     Lines branches;
     Lines unexpected;
 };
@@ -145,6 +175,8 @@ RecordedCall parse(const std::string& output)
                 call.buttons.push_back(ordinal);
         } else if (key == "help") {
             words >> call.helpContext;
+        } else if (key == "default") {
+            words >> call.defaultButton;
         } else if (key == "branch") {
             call.branches.push_back(line);
         } else {
@@ -162,41 +194,61 @@ struct RoundTripCase
     friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class RoundTrip : public testing::TestWithParam<RoundTripCase>
+// Each case is compiled in Delphi's mode and in Lazarus's own, against a Dialogs unit that
+// declares just what its target's library declares.
+class RoundTrip : public testing::TestWithParam<std::tuple<RoundTripCase, PascalMode>>
 {
 protected:
-    // Every case uses the same Dialogs unit, so it is compiled once.
-    static void SetUpTestSuite()
-    {
-        compiler_ = std::make_unique<TFreePascal>();
-        dialogs_ = compiler_->compileUnit(BREVANE_DIALOGS_UNIT);
-    }
-    static void TearDownTestSuite() { compiler_.reset(); }
+    const DialogDescription& description() const { return std::get<0>(GetParam()).description; }
+    PascalMode mode() const { return std::get<1>(GetParam()); }
 
-    static std::unique_ptr<TFreePascal> compiler_;
-    static Compilation dialogs_;
+    // A compiler whose Dialogs unit declares what the target does; one per kind of library.
+    static const TFreePascal& compilerFor(const DialogTarget& target, Compilation& dialogs)
+    {
+        const auto kind = std::make_pair(target.hasHelpResult, target.takesDefaultButton);
+        auto compiler = compilers_.find(kind);
+        if (compiler == compilers_.end()) {
+            std::vector<std::string> defines;
+            if (!target.hasHelpResult)
+                defines.push_back("NO_MRHELP");
+            if (!target.takesDefaultButton)
+                defines.push_back("NO_DEFAULT_BUTTON");
+            auto made = std::make_unique<TFreePascal>(defines);
+            const Compilation unit = made->compileUnit(BREVANE_DIALOGS_UNIT);
+            compiler = compilers_.emplace(kind, std::make_pair(std::move(made), unit)).first;
+        }
+        dialogs = compiler->second.second;
+        return *compiler->second.first;
+    }
+    static void TearDownTestSuite() { compilers_.clear(); }
+
+    static std::map<std::pair<bool, bool>, std::pair<std::unique_ptr<TFreePascal>, Compilation>>
+        compilers_;
 };
 
-std::unique_ptr<TFreePascal> RoundTrip::compiler_;
-Compilation RoundTrip::dialogs_;
+std::map<std::pair<bool, bool>, std::pair<std::unique_ptr<TFreePascal>, Compilation>>
+    RoundTrip::compilers_;
 
 TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
 {
-    ASSERT_TRUE(dialogs_.succeeded) << "The Dialogs unit did not compile:\n" << dialogs_.messages;
+    const DialogDescription& described = description();
+    Compilation dialogs;
+    const TFreePascal& compiler = compilerFor(targetOf(described), dialogs);
+    ASSERT_TRUE(dialogs.succeeded) << "The Dialogs unit did not compile:\n" << dialogs.messages;
 
-    const DialogDescription& description = GetParam().description;
     TWorkBuffer buffer;
-    const Lines code = GenerateDialogCode(description, buffer);
+    const Lines code = GenerateDialogCode(described, buffer);
     int markers = 0;
     const std::string program = programText(code, markers);
-    const std::size_t chosen = expectedButtons(description).size();
-    ASSERT_EQ(markers, description.IncludeResultTest ? static_cast<int>(chosen) : 0);
+    const std::vector<bool> branched = branchesFor(described);
+    ASSERT_EQ(markers, std::count(branched.begin(), branched.end(), true));
 
     TTemporaryFolder folder;
-    const Compilation compiled = compiler_->compileProgram("RoundTrip", program, folder.path());
+    const Compilation compiled =
+        compiler.compileProgram("RoundTrip", program, folder.path(), mode());
     ASSERT_TRUE(compiled.succeeded) << "The generated code did not compile:\n" << compiled.messages;
 
-    for (const DialogRun& run : runsFor(description)) {
+    for (const DialogRun& run : runsFor(described)) {
         SCOPED_TRACE("dialog result " + std::to_string(run.result));
         const CommandResult ran = runCommand(shellQuoted(compiled.executable.string()) + " " +
                                              std::to_string(run.result));
@@ -204,11 +256,12 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
 
         const RecordedCall call = parse(ran.output);
         EXPECT_EQ(call.calls, 1);
-        EXPECT_EQ(call.message, expectedMessage(description.MessageLines));
-        EXPECT_EQ(call.message, DisplayedMessage(description.MessageLines)); // what a preview shows
-        EXPECT_EQ(call.type, vclTypeOrdinal[description.DialogTypeIndex]);
-        EXPECT_EQ(call.buttons, expectedButtons(description));
+        EXPECT_EQ(call.message, expectedMessage(described.MessageLines));
+        EXPECT_EQ(call.message, DisplayedMessage(described.MessageLines)); // what a preview shows
+        EXPECT_EQ(call.type, vclTypeOrdinal[described.DialogTypeIndex]);
+        EXPECT_EQ(call.buttons, expectedButtons(described));
         EXPECT_EQ(call.helpContext, 0);
+        EXPECT_EQ(call.defaultButton, expectedDefaultButton(described));
         EXPECT_EQ(call.branches, run.branches);
         EXPECT_EQ(call.unexpected, Lines{});
     }
@@ -219,7 +272,7 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
 TEST_P(RoundTrip, CodeStaysWithinDelphiLimits)
 {
     TWorkBuffer buffer;
-    for (const std::string& line : GenerateDialogCode(GetParam().description, buffer)) {
+    for (const std::string& line : GenerateDialogCode(description(), buffer)) {
         EXPECT_LE(line.size(), DelphiLineLimit) << line;
         for (std::size_t length : stringConstantLengths(line))
             EXPECT_LE(length, DelphiLiteralLimit) << line;
@@ -243,76 +296,103 @@ std::string longLine()
     return line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoundTrip,
-    testing::Values(
-        RoundTripCase{"OneLineWithResultTest",
-                      describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true)},
-        RoundTripCase{"TwoLinesWithoutResultTest",
-                      describe({"First line", "Second line"}, Warning, {OK}, false)},
-        RoundTripCase{"EmptyMessage", describe({}, Information, {OK}, false)},
-        RoundTripCase{"EmptyMessageWithResultTest",
-                      describe({}, Error, {Abort, Retry, Ignore}, true)},
-        RoundTripCase{"OneEmptyLine", describe({""}, Custom, {OK}, false)},
-        RoundTripCase{"EmptyLinesInsideAndAtTheEnd",
-                      describe({"First", "", "", "Fourth", ""}, Information, {OK, Cancel}, true)},
-        RoundTripCase{"ManyLines",
-                      describe(numberedLines(500), Custom, {All, NoToAll, YesToAll}, true)},
-        RoundTripCase{"LoneApostrophes",
-                      describe({"Don't", "'", "'quoted'", "end'"}, Warning, {Yes, No}, true)},
-        RoundTripCase{"DoubledApostrophesFromTheEditor",
-                      describe({"It''s", "''", "''''", "a''b''"}, Confirmation, {Yes}, false)},
-        RoundTripCase{"OddRunsOfApostrophes",
-                      describe({"'''", "x'''''y", "'' ' '''"}, Error, {Retry, Cancel}, true)},
-        RoundTripCase{"Tabs", describe({"\tName:\tValue\t", "\t"}, Information, {OK}, false)},
-        RoundTripCase{"NonAsciiText", describe({"Grüße, Ärger über Öl", "€ 100 — naïve café",
-                                                "日本語のテキスト", "😀 outside the basic plane"},
-                                               Warning, {Yes, No}, true)},
-        RoundTripCase{"PascalSyntaxInsideTheMessage",
-                      describe({"a' + #13#10 + 'b", "{ not a comment } (* nor this *) // nor this",
-                                "end; begin"},
-                               Information, {OK}, false)},
-        RoundTripCase{"LineLongerThan4096Characters", describe({longLine()}, Error, {OK}, true)},
-        RoundTripCase{"LongLineBetweenShortOnes",
-                      describe({"before", longLine(), "after"}, Information, {OK, Help}, false)},
-        RoundTripCase{"AllElevenButtons", describe({"Choose"}, Confirmation,
-                                                   {Yes, No, OK, Cancel, Abort, Retry, Ignore, All,
-                                                    NoToAll, YesToAll, Help},
-                                                   true)},
-        RoundTripCase{"OnlyHelp", describe({"Help?"}, Custom, {Help}, true)},
-        RoundTripCase{"ControlCharacters",
-                      describe({"x\x1ay", "\x1ay", "x\x1a", "\x01\x02", std::string("a\0b", 3),
-                                std::string(1, '\0'), "a\x7f", "'\x1a'", "It's\x1a''\x1b'",
-                                "\x1f\r\n\x1b", "a\tb\x1a\t"},
-                               Warning, {OK}, false)},
-        RoundTripCase{"LengthsAroundTheLimit",
-                      describe({repeated(255, "a"), repeated(256, "b"), repeated(510, "c"),
-                                repeated(511, "d"), repeated(6000, "e"), repeated(300, "\x1a")},
-                               Information, {OK}, false)},
-        RoundTripCase{"CutsBetweenElements",
-                      describe({repeated(254, "a") + "'b", repeated(253, "a") + "'''",
-                                repeated(254, "a") + "''b", repeated(254, "a") + "\U0001F600",
-                                repeated(256, "é"), repeated(254, "a") + "日本",
-                                repeated(253, "a") + "\x1a", repeated(252, "a") + "\x7f",
-                                repeated(253, "a") + "\x01", repeated(2000, "'\x1a\U0001F600é")},
-                               Confirmation, {Yes, No}, true)},
-        RoundTripCase{"LongFirstLine",
-                      describe({repeated(300, "f"), "b", "c"}, Information, {OK}, false)},
-        RoundTripCase{"LongMiddleLine",
-                      describe({"a", repeated(300, "m"), "c"}, Information, {OK}, false)},
-        RoundTripCase{"LongLastLine",
-                      describe({"a", "b", repeated(300, "l")}, Information, {OK}, false)},
-        RoundTripCase{"LongOneLineWithResultTest",
-                      describe({repeated(300, "r")}, Information, {OK, Cancel}, true)},
-        RoundTripCase{"LongOneLineWithoutResultTest",
-                      describe({repeated(300, "w")}, Information, {OK}, false)},
-        // The longest code lines there can be: full pieces of characters three bytes long, the
-        // last one followed by the longest type and every button.
-        RoundTripCase{
-            "WidestCodeLines",
-            describe({"a", repeated(600, "日"), repeated(765, "日")}, Confirmation,
-                     {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help},
-                     true)}),
-    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+const RoundTripCase cases[] = {
+    RoundTripCase{"OneLineWithResultTest",
+                  describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true)},
+    RoundTripCase{"TwoLinesWithoutResultTest",
+                  describe({"First line", "Second line"}, Warning, {OK}, false)},
+    RoundTripCase{"EmptyMessage", describe({}, Information, {OK}, false)},
+    RoundTripCase{"EmptyMessageWithResultTest", describe({}, Error, {Abort, Retry, Ignore}, true)},
+    RoundTripCase{"OneEmptyLine", describe({""}, Custom, {OK}, false)},
+    RoundTripCase{"EmptyLinesInsideAndAtTheEnd",
+                  describe({"First", "", "", "Fourth", ""}, Information, {OK, Cancel}, true)},
+    RoundTripCase{"ManyLines",
+                  describe(numberedLines(500), Custom, {All, NoToAll, YesToAll}, true)},
+    RoundTripCase{"LoneApostrophes",
+                  describe({"Don't", "'", "'quoted'", "end'"}, Warning, {Yes, No}, true)},
+    RoundTripCase{"DoubledApostrophesFromTheEditor",
+                  describe({"It''s", "''", "''''", "a''b''"}, Confirmation, {Yes}, false)},
+    RoundTripCase{"OddRunsOfApostrophes",
+                  describe({"'''", "x'''''y", "'' ' '''"}, Error, {Retry, Cancel}, true)},
+    RoundTripCase{"Tabs", describe({"\tName:\tValue\t", "\t"}, Information, {OK}, false)},
+    RoundTripCase{"NonAsciiText", describe({"Grüße, Ärger über Öl", "€ 100 — naïve café",
+                                            "日本語のテキスト", "😀 outside the basic plane"},
+                                           Warning, {Yes, No}, true)},
+    RoundTripCase{
+        "PascalSyntaxInsideTheMessage",
+        describe({"a' + #13#10 + 'b", "{ not a comment } (* nor this *) // nor this", "end; begin"},
+                 Information, {OK}, false)},
+    RoundTripCase{"LineLongerThan4096Characters", describe({longLine()}, Error, {OK}, true)},
+    RoundTripCase{"LongLineBetweenShortOnes",
+                  describe({"before", longLine(), "after"}, Information, {OK, Help}, false)},
+    RoundTripCase{
+        "AllElevenButtons",
+        describe({"Choose"}, Confirmation,
+                 {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help}, true)},
+    RoundTripCase{"OnlyHelp", describe({"Help?"}, Custom, {Help}, true)},
+    RoundTripCase{"ControlCharacters",
+                  describe({"x\x1ay", "\x1ay", "x\x1a", "\x01\x02", std::string("a\0b", 3),
+                            std::string(1, '\0'), "a\x7f", "'\x1a'", "It's\x1a''\x1b'",
+                            "\x1f\r\n\x1b", "a\tb\x1a\t"},
+                           Warning, {OK}, false)},
+    RoundTripCase{"LengthsAroundTheLimit",
+                  describe({repeated(255, "a"), repeated(256, "b"), repeated(510, "c"),
+                            repeated(511, "d"), repeated(6000, "e"), repeated(300, "\x1a")},
+                           Information, {OK}, false)},
+    RoundTripCase{"CutsBetweenElements",
+                  describe({repeated(254, "a") + "'b", repeated(253, "a") + "'''",
+                            repeated(254, "a") + "''b", repeated(254, "a") + "\U0001F600",
+                            repeated(256, "é"), repeated(254, "a") + "日本",
+                            repeated(253, "a") + "\x1a", repeated(252, "a") + "\x7f",
+                            repeated(253, "a") + "\x01", repeated(2000, "'\x1a\U0001F600é")},
+                           Confirmation, {Yes, No}, true)},
+    RoundTripCase{"LongFirstLine",
+                  describe({repeated(300, "f"), "b", "c"}, Information, {OK}, false)},
+    RoundTripCase{"LongMiddleLine",
+                  describe({"a", repeated(300, "m"), "c"}, Information, {OK}, false)},
+    RoundTripCase{"LongLastLine",
+                  describe({"a", "b", repeated(300, "l")}, Information, {OK}, false)},
+    RoundTripCase{"LongOneLineWithResultTest",
+                  describe({repeated(300, "r")}, Information, {OK, Cancel}, true)},
+    RoundTripCase{"LongOneLineWithoutResultTest",
+                  describe({repeated(300, "w")}, Information, {OK}, false)},
+    // The longest code lines there can be: full pieces of characters three bytes long, the
+    // last one followed by the longest type and every button.
+    RoundTripCase{
+        "WidestCodeLines",
+        describe({"a", repeated(600, "日"), repeated(765, "日")}, Confirmation,
+                 {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help}, true)},
+    // What differs between targets: the default button's argument and the Help branch.
+    RoundTripCase{
+        "DefaultButton",
+        forTarget(describe({"Delete the file?"}, Confirmation, {Yes, No}, false), Delphi12, No)},
+    RoundTripCase{
+        "DefaultButtonWithResultTest",
+        forTarget(describe({"a", "b"}, Warning, {Yes, No, Cancel, Help}, true), Delphi12, Cancel)},
+    RoundTripCase{"DelphiXE2",
+                  forTarget(describe({"x"}, Error, {Abort, Retry, Help}, true), DelphiXE2, Retry)},
+    RoundTripCase{"Delphi2007",
+                  forTarget(describe({"x"}, Information, {OK, Help}, true), Delphi2007, Help)},
+    RoundTripCase{"Delphi2007HelpAlone",
+                  forTarget(describe({"x"}, Information, {Help}, true), Delphi2007)},
+    RoundTripCase{
+        "DelphiBefore2007",
+        forTarget(describe({"x"}, Warning, {Yes, NoToAll, Help}, true), DelphiBefore2007, NoToAll)},
+    RoundTripCase{"DelphiStyled", forTarget(describe({}, Custom, {All, YesToAll, Help}, true),
+                                            DelphiStyled, YesToAll)},
+    RoundTripCase{"Lazarus", forTarget(describe({"x", "y"}, Confirmation, {Yes, No, Help}, true),
+                                       Lazarus, No)},
+    RoundTripCase{"LazarusHelpAlone", forTarget(describe({}, Custom, {Help}, true), Lazarus, Help)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
+                         testing::Combine(testing::ValuesIn(cases),
+                                          testing::Values(PascalMode::Delphi, PascalMode::ObjFpc)),
+                         [](const testing::TestParamInfo<RoundTrip::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == PascalMode::Delphi
+                                         ? "InDelphiMode"
+                                         : "InObjFpcMode");
+                         });
 
 } // namespace

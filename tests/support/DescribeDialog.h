@@ -3,6 +3,7 @@
 #include "DialogDescription.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 // Names for the rows of the button and dialog type tables, so test tables read as the window does.
 enum Button { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
 enum Type { Confirmation, Custom, Error, Information, Warning };
+enum Target { Delphi12, DelphiXE2, Delphi2007, DelphiBefore2007, DelphiStyled, Lazarus };
 
 using Lines = std::vector<std::string>;
 
@@ -22,6 +24,16 @@ inline DialogDescription describe(Lines message, int type, std::initializer_list
     for (Button b : buttons)
         description.ButtonSelected[b] = true;
     description.IncludeResultTest = resultTest;
+    return description;
+}
+
+// The description written for another target, with a default button or none.
+inline DialogDescription forTarget(DialogDescription description, Target target,
+                                   std::optional<Button> defaultButton = std::nullopt)
+{
+    description.TargetIndex = target;
+    if (defaultButton)
+        description.DefaultButton = *defaultButton;
     return description;
 }
 

@@ -4,20 +4,28 @@
 
 #include <fstream>
 
+TFreePascal::TFreePascal(std::vector<std::string> unitDefines)
+{
+    for (const std::string& symbol : unitDefines)
+        unitDefines_ += " -d" + symbol;
+}
+
 Compilation TFreePascal::compileUnit(const std::filesystem::path& source) const
 {
-    return run("-FU" + shellQuoted(units_.path().string()) + " " + shellQuoted(source.string()));
+    return run("-Mdelphi" + unitDefines_ + " -FU" + shellQuoted(units_.path().string()) + " " +
+               shellQuoted(source.string()));
 }
 
 Compilation TFreePascal::compileProgram(const std::string& name, const std::string& text,
-                                        const std::filesystem::path& folder) const
+                                        const std::filesystem::path& folder, PascalMode mode) const
 {
     const std::filesystem::path source = folder / (name + ".pas");
     std::ofstream(source, std::ios::binary) << text;
 
     Compilation compilation =
-        run("-Fu" + shellQuoted(units_.path().string()) + " -FE" + shellQuoted(folder.string()) +
-            " " + shellQuoted(source.string()));
+        run(std::string(mode == PascalMode::Delphi ? "-Mdelphi" : "-Mobjfpc") + " -Fu" +
+            shellQuoted(units_.path().string()) + " -FE" + shellQuoted(folder.string()) + " " +
+            shellQuoted(source.string()));
     compilation.executable = folder / name;
     if (compilation.succeeded && !std::filesystem::exists(compilation.executable)) {
         compilation.succeeded = false;
@@ -28,7 +36,7 @@ Compilation TFreePascal::compileProgram(const std::string& name, const std::stri
 
 Compilation TFreePascal::run(const std::string& arguments) const
 {
-    const CommandResult result = runCommand("fpc -Mdelphi " + arguments);
+    const CommandResult result = runCommand("fpc " + arguments);
     Compilation compilation;
     compilation.succeeded = result.exitStatus == 0;
     compilation.messages = result.output;

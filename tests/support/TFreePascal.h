@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct Compilation
 {
@@ -12,19 +13,26 @@ struct Compilation
     std::filesystem::path executable;
 };
 
-// Free Pascal in Delphi mode, found on PATH. Units it compiles are kept for the programs that
-// follow, so a unit they share is compiled once.
+// The language mode a program is compiled in: Delphi's, or Lazarus's own ({$mode objfpc}).
+enum class PascalMode { Delphi, ObjFpc };
+
+// Free Pascal, found on PATH. Units it compiles, with the given symbols defined, are kept for the
+// programs that follow, so a unit they share is compiled once.
 class TFreePascal
 {
 public:
+    explicit TFreePascal(std::vector<std::string> unitDefines = {});
+
     Compilation compileUnit(const std::filesystem::path& source) const;
 
     // Writes the program text to folder and compiles it there.
     Compilation compileProgram(const std::string& name, const std::string& text,
-                               const std::filesystem::path& folder) const;
+                               const std::filesystem::path& folder,
+                               PascalMode mode = PascalMode::Delphi) const;
 
 private:
     Compilation run(const std::string& arguments) const;
 
+    std::string unitDefines_;
     TTemporaryFolder units_;
 };
