@@ -67,6 +67,26 @@ TEST_P(AccessibleNames, ScreenReadersGetTheControlsNameAndRole)
 
 INSTANTIATE_TEST_SUITE_P(Controls, AccessibleNames, testing::ValuesIn(labelledControls));
 
+// On Linux a list's accessible name is its current entry; screen readers name it by its label.
+using LabelledLists = TWindowFixture;
+
+TEST_F(LabelledLists, AreNamedByTheirLabels)
+{
+    for (const char* list : {"ComboBox1", "ComboBox2"}) {
+        QWidget* widget = control(list);
+        ASSERT_TRUE(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+        QStringList labels;
+        for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+            labels += label->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{widget->accessibleName()}) << list;
+    }
+    EXPECT_EQ(control("ComboBox1")->accessibleName(), "Code for");
+    EXPECT_EQ(control("ComboBox2")->accessibleName(), "Default button");
+}
+
 using KeyboardUse = TWindowFixture;
 
 TEST_F(KeyboardUse, ChoicesAreReadOutWithTheirCaptionsAndStates)
@@ -205,7 +225,7 @@ TEST_F(KeyboardUse, ADialogDescribedWithKeysAloneIsGenerated)
     press(Qt::Key_Tab, 3);
     ASSERT_EQ(focused(), button("CheckBox14"));
     press(Qt::Key_Space);
-    press(Qt::Key_Tab, 4);
+    press(Qt::Key_Tab, 6);
     ASSERT_EQ(focused(), button("Button2"));
     press(Qt::Key_Space);
 

@@ -136,12 +136,30 @@ TEST_F(MainWindowLayout, FirstStates)
 
 TEST_F(MainWindowLayout, TabWalksTheLayoutOrder)
 {
-    const char* order[] = {
-        "RadioGroup1Item3", "CheckBox1",       "CheckBox2", "CheckBox3",  "CheckBox4",
-        "CheckBox5",        "CheckBox6",       "CheckBox7", "CheckBox8",  "CheckBox9",
-        "CheckBox10",       "CheckBox11",      "Memo1",     "CheckBox12", "CheckBox13",
-        "CheckBox14",       "Button11",        "Button2",   "Memo2",      "Button1",
-        "Button6",          "RadioGroup1Item3"};
+    const char* order[] = {"RadioGroup1Item3",
+                           "CheckBox1",
+                           "CheckBox2",
+                           "CheckBox3",
+                           "CheckBox4",
+                           "CheckBox5",
+                           "CheckBox6",
+                           "CheckBox7",
+                           "CheckBox8",
+                           "CheckBox9",
+                           "CheckBox10",
+                           "CheckBox11",
+                           "Memo1",
+                           "CheckBox12",
+                           "CheckBox13",
+                           "CheckBox14",
+                           "ComboBox1",
+                           "ComboBox2",
+                           "Button11",
+                           "Button2",
+                           "Memo2",
+                           "Button1",
+                           "Button6",
+                           "RadioGroup1Item3"};
     // Disabled commands take no focus, so the walk skips them until there is text and code.
     for (const char* name : order) {
         ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
@@ -154,9 +172,9 @@ TEST_F(MainWindowLayout, TabWalkIncludesEnabledCommandsInOrder)
     memo("Memo1")->setPlainText("x");
     click("Button2");
     control("CheckBox14")->setFocus();
-    const char* order[] = {"CheckBox14", "Button11", "Button7", "Button8", "Button2",
-                           "Memo2",      "Button3",  "Button4", "Button5", "Button1",
-                           "Button6",    "Button9",  "Button10"};
+    const char* order[] = {"CheckBox14", "ComboBox1", "ComboBox2", "Button11", "Button7",
+                           "Button8",    "Button2",   "Memo2",     "Button3",  "Button4",
+                           "Button5",    "Button1",   "Button6",   "Button9",  "Button10"};
     for (const char* name : order) {
         ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
