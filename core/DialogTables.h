@@ -10,14 +10,15 @@ struct DialogType
     std::string_view caption;
     std::string_view typeText; // appended verbatim: type, comma, blank and the set's bracket
     std::string_view title;    // the dialog's title in a Delphi program; empty: the program's own
+    std::string_view lclTitle; // in a Lazarus program; empty for none
 };
 
 inline constexpr std::array<DialogType, 5> DialogTypes{{
-    {"Confirmation", "mtConfirmation, [", "Confirm"},
-    {"Custom", "mtCustom, [", ""},
-    {"Error", "mtError, [", "Error"},
-    {"Information", "mtInformation, [", "Information"},
-    {"Warning", "mtWarning, [", "Warning"},
+    {"Confirmation", "mtConfirmation, [", "Confirm", "Confirmation"},
+    {"Custom", "mtCustom, [", "", ""},
+    {"Error", "mtError, [", "Error", "Error"},
+    {"Information", "mtInformation, [", "Information", "Information"},
+    {"Warning", "mtWarning, [", "Warning", "Warning"},
 }};
 
 // The eleven buttons, in the order of the window's boxes, the button set and the case branches.
@@ -27,27 +28,29 @@ struct DialogButton
     std::string_view name;
     std::string_view resultName;
     std::string_view vclCaption; // on the button of a Delphi program's dialog, with its access key
+    std::string_view lclCaption; // of a Lazarus program's
 };
 
 inline constexpr std::array<DialogButton, 11> DialogButtons{{
-    {"Yes", "mbYes", "mrYes", "&Yes"},
-    {"No", "mbNo", "mrNo", "&No"},
-    {"OK", "mbOK", "mrOK", "OK"},
-    {"Cancel", "mbCancel", "mrCancel", "Cancel"},
-    {"Abort", "mbAbort", "mrAbort", "&Abort"},
-    {"Retry", "mbRetry", "mrRetry", "&Retry"},
-    {"Ignore", "mbIgnore", "mrIgnore", "&Ignore"},
-    {"All", "mbAll", "mrAll", "&All"},
-    {"No To All", "mbNoToAll", "mrNoToAll", "N&o to All"},
-    {"Yes To All", "mbYesToAll", "mrYesToAll", "Yes to &All"},
-    {"Help", "mbHelp", "mrHelp", "&Help"},
+    {"Yes", "mbYes", "mrYes", "&Yes", "&Yes"},
+    {"No", "mbNo", "mrNo", "&No", "&No"},
+    {"OK", "mbOK", "mrOK", "OK", "&OK"},
+    {"Cancel", "mbCancel", "mrCancel", "Cancel", "&Cancel"},
+    {"Abort", "mbAbort", "mrAbort", "&Abort", "Abort"},
+    {"Retry", "mbRetry", "mrRetry", "&Retry", "&Retry"},
+    {"Ignore", "mbIgnore", "mrIgnore", "&Ignore", "&Ignore"},
+    {"All", "mbAll", "mrAll", "&All", "&All"},
+    {"No To All", "mbNoToAll", "mrNoToAll", "N&o to All", "No to all"},
+    {"Yes To All", "mbYesToAll", "mrYesToAll", "Yes to &All", "Yes to &All"},
+    {"Help", "mbHelp", "mrHelp", "&Help", "&Help"},
 }};
 
 inline constexpr std::size_t DialogButtonCount = DialogButtons.size();
 
 // Rows of the button table that rules name.
 namespace ButtonRow {
-inline constexpr std::size_t Yes = 0, No = 1, OK = 2, Cancel = 3, Retry = 5, Help = 10;
+inline constexpr std::size_t Yes = 0, No = 1, OK = 2, Cancel = 3, Abort = 4, Retry = 5, Ignore = 6,
+                             All = 7, NoToAll = 8, YesToAll = 9, Help = 10;
 }
 
 // "OK" is the button a dialog falls back to when none was chosen.

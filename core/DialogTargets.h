@@ -24,6 +24,8 @@ inline constexpr TypeSigns Classic{Question, None, Error, Information, Warning};
 // A task dialog has no question sign.
 inline constexpr TypeSigns TaskDialog{Information, None, Error, Information, Warning};
 inline constexpr TypeSigns WarningAndErrorOnly{None, None, Error, None, Warning};
+// GTK's message dialog shows the information sign for a custom one.
+inline constexpr TypeSigns Lazarus{Question, Information, Error, Information, Warning};
 } // namespace Signs
 
 // A compiler and library the code is written for, and the dialog its programs show.
@@ -42,5 +44,5 @@ inline constexpr std::array<DialogTarget, 6> DialogTargets{{
     {"Delphi 2007 to XE", DialogLook::TaskDialog, Signs::TaskDialog, false, true},
     {"Delphi before 2007", DialogLook::ClassicForm, Signs::Classic, false, false},
     {"Delphi XE2 and later, VCL style", DialogLook::ClassicForm, Signs::Classic, true, true},
-    {"Lazarus", DialogLook::LazarusForm, Signs::Classic, false, true},
+    {"Lazarus", DialogLook::LazarusForm, Signs::Lazarus, false, true},
 }};

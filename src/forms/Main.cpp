@@ -271,16 +271,14 @@ void TForm1::Button11Click()
             preview = std::make_unique<TDialogPreview>(dialogDescription(), this);
         }
         preview->exec();
-        showPreviewResult(preview->result());
+        showPreviewResult(preview->answer());
     });
 }
 
 // Shows the result the program would get, and the case branch that handles it when the code
 // view has one.
-void TForm1::showPreviewResult(std::size_t button)
+void TForm1::showPreviewResult(const QString& result)
 {
-    const std::string_view name = DialogButtons[button].resultName;
-    const QString result = QString::fromUtf8(name.data(), qsizetype(name.size()));
     ui->Label7->setText(QStringLiteral("Preview result: %1").arg(result));
 
     const QString branch = QStringLiteral("  %1:").arg(result);

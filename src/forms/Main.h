@@ -69,7 +69,7 @@ private:
     void CreateMessageDlg();
     void ButtonControl();
     DialogDescription dialogDescription() const;
-    void showPreviewResult(std::size_t button);
+    void showPreviewResult(const QString& result);
     int selectedDialogType() const;
     void askToOpenProgramFolder();
     QFileDialog* saveDialog();

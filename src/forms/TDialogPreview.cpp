@@ -1,130 +1,127 @@
 #include "TDialogPreview.h"
 
 #include "DialogCodeGenerator.h"
+#include "DialogTargets.h"
+#include "PreviewLayouts.h"
+#include "TWrappingEditor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
-#include <QStyleFactory>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
+
+using namespace ButtonRow;
+
+// What a look's dialog does with its buttons and keys, and how it is drawn.
+struct LookRules
+{
+    std::string_view DialogButton::*caption;
+    std::string_view DialogType::*title;
+    bool untitledTakesProgramName;
+    // The first chosen of these is the default button when the call names none.
+    std::vector<std::size_t> defaultOrder;
+    // The first chosen of these answers Escape, which does nothing without one; empty: Escape
+    // cancels the dialog.
+    std::vector<std::size_t> escapeOrder;
+    bool helpCloses;           // with mrNone; otherwise Help opens the help and the dialog stays
+    bool rightToLeft;          // the buttons stand in the table's order from the right
+    bool helpAloneGetsOk;      // a dialog with only Help adds OK
+    bool accessKeysWithoutAlt; // as in a dialog without an edit control
+    std::vector<std::pair<std::size_t, QStyle::StandardPixmap>> buttonImages;
+    void (*layOut)(const PreviewParts&);
+};
 
 namespace {
 
-// Rows of the button table that the VCL's rules name.
-enum : std::size_t { Yes = 0, No = 1, OK = 2, Cancel = 3, Retry = 5, Help = 10 };
+const LookRules taskDialog{&DialogButton::vclCaption,
+                           &DialogType::title,
+                           true,
+                           {OK, Yes, Retry},
+                           {},
+                           false,
+                           false,
+                           false,
+                           true,
+                           {},
+                           LayOutTaskDialog};
 
-// The VCL's caption and access key for each button, in the order of the button table.
-constexpr std::array<const char*, DialogButtonCount> vclCaptions{
-    "&Yes",    "&No",  "OK",         "Cancel",      "&Abort", "&Retry",
-    "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help",
-};
+const LookRules classicForm{&DialogButton::vclCaption,
+                            &DialogType::title,
+                            true,
+                            {OK, Yes, Retry},
+                            {Cancel, No, OK},
+                            false,
+                            false,
+                            false,
+                            true,
+                            {},
+                            LayOutClassicForm};
 
-// The first chosen of these is the default button, drawn as such and pressed by Enter.
-constexpr std::array<std::size_t, 3> defaultOrder{OK, Yes, Retry};
-// The first chosen of these answers Escape and the close box.
-constexpr std::array<std::size_t, 3> escapeOrder{Cancel, No, OK};
+const LookRules lazarusForm{
+    &DialogButton::lclCaption,
+    &DialogType::lclTitle,
+    false,
+    {Yes, OK, YesToAll, All, Retry, Cancel, No, NoToAll, Abort, Ignore, Help},
+    {},
+    true,
+    true,
+    true,
+    false,
+    {{Yes, QStyle::SP_DialogYesButton},
+     {No, QStyle::SP_DialogNoButton},
+     {OK, QStyle::SP_DialogOkButton},
+     {Cancel, QStyle::SP_DialogCancelButton},
+     {Help, QStyle::SP_DialogHelpButton}},
+    LayOutLazarusDialog};
 
-// What each dialog type shows, in the order of the type table; Custom has no sign and takes the
-// program's own title.
-struct TypeLook
+const LookRules& rulesFor(const DialogDescription& description)
 {
-    const char* title;
-    const char* sign;
-};
+    if (description.TargetIndex >= DialogTargets.size())
+        throw std::invalid_argument("There is no target to preview the dialog for");
+    switch (DialogTargets[description.TargetIndex].look) {
+    case DialogLook::TaskDialog:
+        return taskDialog;
+    case DialogLook::ClassicForm:
+        return classicForm;
+    case DialogLook::LazarusForm:
+        return lazarusForm;
+    }
+    return classicForm;
+}
 
-constexpr std::array<TypeLook, DialogTypes.size()> typeLooks{{
-    {"Confirm", ":/pictures/confirmation.png"},
-    {nullptr, nullptr},
-    {"Error", ":/pictures/error.png"},
-    {"Information", ":/pictures/information.png"},
-    {"Warning", ":/pictures/warning.png"},
-}};
+const char* signPicture(DialogSign sign)
+{
+    switch (sign) {
+    case DialogSign::None:
+        return nullptr;
+    case DialogSign::Question:
+        return ":/pictures/confirmation-sign.png";
+    case DialogSign::Error:
+        return ":/pictures/error-sign.png";
+    case DialogSign::Information:
+        return ":/pictures/information-sign.png";
+    case DialogSign::Warning:
+        return ":/pictures/warning-sign.png";
+    }
+    return nullptr;
+}
 
-template <std::size_t N>
-std::optional<std::size_t> firstChosen(const DialogDescription& description,
-                                       const std::array<std::size_t, N>& order)
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::optional<std::size_t> firstChosen(const std::array<bool, DialogButtonCount>& chosen,
+                                       const std::vector<std::size_t>& order)
 {
     for (std::size_t button : order) {
-        if (description.ButtonSelected[button])
+        if (chosen[button])
             return button;
     }
     return std::nullopt;
-}
-
-// Fusion in its standard light palette stands for an unstyled VCL program, whatever look the
-// program itself wears. The application owns it, so it outlives every preview's widgets.
-QStyle* unstyledLook()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = QStyleFactory::create(QStringLiteral("Fusion"));
-        style->setParent(qApp);
-    }
-    return style;
-}
-
-// The VCL lays its message dialog out in dialog units of the dialog's font.
-struct Spacing
-{
-    int horzMargin, vertMargin, horzSpacing, vertSpacing, buttonWidth, buttonHeight, buttonSpacing;
-};
-
-Spacing spacingFor(const QFontMetrics& metrics)
-{
-    const int unitX = metrics.horizontalAdvance(
-                          QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                      52;
-    const int unitY = metrics.height();
-    const auto scale = [](int n, int unit, int per) { return (n * unit + per / 2) / per; };
-    return {scale(8, unitX, 4),  scale(8, unitY, 8),  scale(10, unitX, 4), scale(10, unitY, 8),
-            scale(50, unitX, 4), scale(14, unitY, 8), scale(4, unitX, 4)};
-}
-
-struct TextExtent
-{
-    int width;
-    int height;
-    bool scrolls;
-};
-
-// The room the text takes when its rows wrap at most maxWidth wide, as the text view lays them
-// out. Measuring stops once it is taller than maxHeight: the view then scrolls, and a large
-// message is not laid out here in full.
-TextExtent measure(const QString& shown, const QFont& font, const QTextOption& option, int maxWidth,
-                   int maxHeight)
-{
-    qreal width = 0;
-    qreal height = 0;
-    QTextLayout layout(QString(), font);
-    layout.setTextOption(option);
-    for (qsizetype start = 0; start <= shown.size();) {
-        qsizetype end = shown.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = shown.size();
-        layout.setText(shown.sliced(start, end - start));
-        layout.beginLayout();
-        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-            row.setLeadingIncluded(true);
-            row.setLineWidth(maxWidth);
-            width = std::max(width, row.naturalTextWidth());
-            height += row.height();
-        }
-        layout.endLayout();
-        if (height > maxHeight)
-            return {maxWidth, maxHeight, true};
-        start = end + 1;
-    }
-    return {int(std::ceil(width)), int(std::ceil(height)), false};
 }
 
 } // namespace
@@ -132,16 +129,17 @@ TextExtent measure(const QString& shown, const QFont& font, const QTextOption& o
 TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      chosen(Cancel)
+      rules(rulesFor(description)), answerName(QStringLiteral("mrCancel"))
 {
-    const bool knownType =
-        description.DialogTypeIndex >= 0 && description.DialogTypeIndex < int(typeLooks.size());
-    const TypeLook look = knownType ? typeLooks[description.DialogTypeIndex] : TypeLook{};
-    setWindowTitle(look.title ? QString::fromLatin1(look.title)
-                              : QGuiApplication::applicationDisplayName());
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    if (description.DialogTypeIndex < 0 || description.DialogTypeIndex >= int(DialogTypes.size()))
+        throw std::invalid_argument("There is no dialog type to preview");
+    const DialogTarget& target = DialogTargets[description.TargetIndex];
+    const std::string_view title = DialogTypes[description.DialogTypeIndex].*rules.title;
+    setWindowTitle(title.empty() && rules.untitledTakesProgramName
+                       ? QGuiApplication::applicationDisplayName()
+                       : fromView(title));
 
-    text = new QPlainTextEdit(this);
+    auto* text = new TWrappingEditor(this);
     text->setFrameShape(QFrame::NoFrame);
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -154,40 +152,41 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
     text->setPlainText(shown);
 
     addButtons(description);
-    layOut(shown, look.sign ? QPixmap(QString::fromLatin1(look.sign)) : QPixmap());
+    std::vector<QPushButton*> shownButtons;
+    for (QPushButton* button : buttons) {
+        if (button)
+            shownButtons.push_back(button);
+    }
+    if (rules.rightToLeft)
+        std::reverse(shownButtons.begin(), shownButtons.end());
 
-    QStyle* unstyled = unstyledLook();
-    setStyle(unstyled);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setStyle(unstyled);
-    setPalette(unstyled->standardPalette());
-    // The message is a label on the dialog's face, not an editor.
-    QPalette face = palette();
-    face.setColor(QPalette::Base, face.color(QPalette::Window));
-    text->setPalette(face);
-}
-
-QString TDialogPreview::resultName(std::size_t button)
-{
-    const std::string_view label = DialogButtons[button].resultName;
-    return QString::fromUtf8(label.data(), label.size()).trimmed().chopped(1);
+    const char* sign = signPicture(target.signs[description.DialogTypeIndex]);
+    rules.layOut(
+        {*this, *text, shown, sign ? QPixmap(QString::fromLatin1(sign)) : QPixmap(), shownButtons});
 }
 
 void TDialogPreview::addButtons(const DialogDescription& description)
 {
-    const std::optional<std::size_t> defaultButton = firstChosen(description, defaultOrder);
-    escapeButton = firstChosen(description, escapeOrder);
+    std::array<bool, DialogButtonCount> shown = description.ButtonSelected;
+    if (rules.helpAloneGetsOk && std::count(shown.begin(), shown.end(), true) == 1 && shown[Help])
+        shown[OK] = true;
+
+    const bool namedDefault = description.DefaultButton &&
+                              DialogTargets[description.TargetIndex].takesDefaultButton &&
+                              shown[*description.DefaultButton];
+    const std::optional<std::size_t> defaultButton =
+        namedDefault ? description.DefaultButton : firstChosen(shown, rules.defaultOrder);
+    escapeButton = firstChosen(shown, rules.escapeOrder);
+
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
-        if (!description.ButtonSelected[i])
+        if (!shown[i])
             continue;
-        buttons[i] = new QPushButton(QString::fromLatin1(vclCaptions[i]), this);
-        connect(buttons[i], &QPushButton::clicked, this, [this, i] {
-            // In a program Help opens the help; its result is never returned.
-            if (i == Help)
-                return;
-            chosen = i;
-            accept();
-        });
+        buttons[i] = new QPushButton(fromView(DialogButtons[i].*rules.caption), this);
+        connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
+    }
+    for (const auto& [row, image] : rules.buttonImages) {
+        if (buttons[row])
+            buttons[row]->setIcon(QApplication::style()->standardIcon(image));
     }
     if (defaultButton) {
         buttons[*defaultButton]->setDefault(true);
@@ -199,82 +198,37 @@ void TDialogPreview::addButtons(const DialogDescription& description)
     }
 }
 
-// Sign and text side by side above one row of buttons of equal width, centred, as the VCL
-// places them; at most half the screen wide and as tall as the screen allows.
-void TDialogPreview::layOut(const QString& shown, const QPixmap& sign)
+void TDialogPreview::answerWith(std::size_t button)
 {
-    const QFontMetrics metrics(font());
-    const Spacing s = spacingFor(metrics);
-
-    int buttonWidth = s.buttonWidth;
-    int buttonCount = 0;
-    for (QPushButton* button : buttons) {
-        if (!button)
-            continue;
-        buttonWidth = std::max(
-            buttonWidth,
-            metrics.horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + 8);
-        ++buttonCount;
-    }
-    const int buttonRowWidth = buttonCount * buttonWidth + (buttonCount - 1) * s.buttonSpacing;
-
-    const QRect screenArea =
-        (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry();
-    // The window frame belongs to the window manager and is unknown until shown; the style's
-    // title bar stands for it.
-    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    const int textLeft = s.horzMargin + (sign.isNull() ? 0 : sign.width() + s.horzSpacing);
-    const int maxTextWidth = std::max(screenArea.width() / 2 - textLeft - s.horzMargin, 1);
-    const int maxTextHeight = std::max(
-        screenArea.height() - frame - 2 * s.vertMargin - s.vertSpacing - s.buttonHeight, 1);
-
-    const QTextOption option = text->document()->defaultTextOption();
-    TextExtent extent = measure(shown, font(), option, maxTextWidth, maxTextHeight);
-    if (extent.scrolls) {
-        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        extent.width = maxTextWidth;
+    if (button == Help) {
+        // In a Delphi program Help opens the help; its result is never returned.
+        if (!rules.helpCloses)
+            return;
+        answerName = QStringLiteral("mrNone");
     } else {
-        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // The view counts its last row as shown only with a pixel to spare below it.
-        extent.height += 1;
+        answerName = fromView(DialogButtons[button].resultName);
     }
-    text->setGeometry(textLeft, s.vertMargin, extent.width, extent.height);
-
-    if (!sign.isNull()) {
-        auto* picture = new QLabel(this);
-        picture->setPixmap(sign);
-        picture->setGeometry(QRect(QPoint(s.horzMargin, s.vertMargin), sign.size()));
-    }
-
-    const int signAndTextHeight = std::max(extent.height, sign.height());
-    const int clientWidth =
-        std::max(textLeft + extent.width, s.horzMargin + buttonRowWidth) + s.horzMargin;
-    const int buttonTop = s.vertMargin + signAndTextHeight + s.vertSpacing;
-    int left = (clientWidth - buttonRowWidth) / 2;
-    for (QPushButton* button : buttons) {
-        if (!button)
-            continue;
-        button->setGeometry(left, buttonTop, buttonWidth, s.buttonHeight);
-        left += buttonWidth + s.buttonSpacing;
-    }
-    setFixedSize(clientWidth, buttonTop + s.buttonHeight + s.vertMargin);
+    accept();
 }
 
 void TDialogPreview::reject()
 {
-    chosen = escapeButton.value_or(Cancel);
+    answerName = QStringLiteral("mrCancel");
     QDialog::reject();
 }
 
 void TDialogPreview::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && !rules.escapeOrder.empty()) {
         if (escapeButton)
             buttons[*escapeButton]->click();
         event->accept();
         return;
     }
-    pressAccessKey(event);
+    if (rules.accessKeysWithoutAlt)
+        pressAccessKey(event);
+    else
+        event->ignore();
     if (!event->isAccepted())
         QDialog::keyPressEvent(event);
 }

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <optional>
 
-class QPlainTextEdit;
 class QPushButton;
+struct LookRules;
 
-// The dialog that MessageDlg shows for a description in a VCL program without a visual style,
-// so that it can be seen before the code is pasted.
+// The dialog that MessageDlg shows for a description in a program built for its target, so that
+// it can be seen before the code is pasted.
 class TDialogPreview : public QDialog
 {
     Q_OBJECT
@@ -20,13 +20,10 @@ class TDialogPreview : public QDialog
 public:
     TDialogPreview(const DialogDescription& description, QWidget* owner);
 
-    // The row of the button table whose modal result the program gets.
-    std::size_t result() const { return chosen; }
+    // The modal result the program gets, as its case label names it ("mrNo").
+    QString answer() const { return answerName; }
 
-    // The name of a row's modal result, as its case label writes it ("mrNo").
-    static QString resultName(std::size_t button);
-
-    // Escape and the close box; a VCL form closed with no button to answer gives mrCancel.
+    // Escape and the close box: a dialog closed with no button to answer gives mrCancel.
     void reject() override;
 
 protected:
@@ -34,11 +31,11 @@ protected:
 
 private:
     void addButtons(const DialogDescription& description);
-    void layOut(const QString& shown, const QPixmap& sign);
+    void answerWith(std::size_t button);
     void pressAccessKey(QKeyEvent* event);
 
-    QPlainTextEdit* text = nullptr;
-    std::array<QPushButton*, DialogButtonCount> buttons{}; // null where not chosen
+    const LookRules& rules;
+    std::array<QPushButton*, DialogButtonCount> buttons{}; // null where not shown
     std::optional<std::size_t> escapeButton;
-    std::size_t chosen;
+    QString answerName;
 };

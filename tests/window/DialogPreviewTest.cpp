@@ -5,6 +5,7 @@
 #include "TDialogPreview.h"
 #include "TModalAnswerer.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -37,12 +38,13 @@ QString numbered(const QString& pattern, int count)
     return text;
 }
 
-// The dialog's buttons from left to right.
+// The dialog's buttons in reading order: rows from the top, each from left to right.
 QList<QPushButton*> buttonRow(const QDialog* dialog)
 {
     QList<QPushButton*> row = dialog->findChildren<QPushButton*>();
-    std::sort(row.begin(), row.end(),
-              [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    std::sort(row.begin(), row.end(), [](QPushButton* a, QPushButton* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
     return row;
 }
 
@@ -85,96 +87,235 @@ TModalAnswerer<TDialogPreview> answering(const std::function<void(TDialogPreview
 
 // Shows the preview modally, as the main window does, lets `act` work on it, and returns the
 // result it gave.
-std::size_t runPreview(TDialogPreview& preview, const std::function<void(TDialogPreview*)>& act)
+QString runPreview(TDialogPreview& preview, const std::function<void(TDialogPreview*)>& act)
 {
     const auto answerer = answering(act);
     preview.exec();
     EXPECT_TRUE(answerer.wasAnswered());
-    return preview.result();
+    return preview.answer();
 }
+
+// The sign a preview shows, or a null picture.
+QImage signShown(const QDialog& preview)
+{
+    for (QLabel* label : preview.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            return label->pixmap().toImage();
+    }
+    return {};
+}
+
+// The sign's picture at the height the preview shows it.
+QImage signPicture(const char* name, int height)
+{
+    return QPixmap(QStringLiteral(":/pictures/%1-sign.png").arg(QString::fromLatin1(name)))
+        .scaledToHeight(height, Qt::SmoothTransformation)
+        .toImage();
+}
+
+constexpr int centred = -1;
 
 struct Look
 {
     const char* name;
     DialogDescription description;
-    const char* title;     // nullptr: the program's own
-    const char* signShown; // the main window's picture of the type, or nullptr for none
-    QStringList captions;
+    const char* title;    // nullptr: the program's own
+    const char* sign;     // the picture's name, or nullptr for none
+    QStringList captions; // from left to right
+    bool equalWidths;
+    int rightGap;              // from the last button to the dialog's edge, or centred
     const char* defaultButton; // nullptr: none
-    std::optional<Button> escapeResult;
-    Button closeBoxResult;
+    const char* escapeResult;  // nullptr: Escape does nothing
+    const char* closeBoxResult;
 
     friend void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 };
 
 const Look looks[] = {
-    {"ConfirmationYesNoCancel",
+    // Task dialogs: Escape and the close box cancel, whatever the buttons.
+    {"TaskDialogHasNoQuestionSign",
      describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, false),
      "Confirm",
-     "Image1",
+     nullptr,
      {"&Yes", "&No", "Cancel"},
+     false,
+     10,
      "&Yes",
-     Cancel,
-     Cancel},
-    {"CustomOk", describe({"Done"}, Custom, {OK}, false), nullptr, nullptr, {"OK"}, "OK", OK, OK},
-    {"ErrorRetryWithoutOkOrYes",
-     describe({"Failed"}, Error, {Abort, Retry, Ignore}, false),
-     "Error",
-     "Image2",
-     {"&Abort", "&Retry", "&Ignore"},
-     "&Retry",
-     std::nullopt,
-     Cancel},
-    {"InformationOkBeforeYes",
-     describe({"Note"}, Information, {Yes, OK, Cancel}, false),
-     "Information",
-     "Image3",
-     {"&Yes", "OK", "Cancel"},
-     "OK",
-     Cancel,
-     Cancel},
-    {"WarningNoWithoutCancel",
+     "mrCancel",
+     "mrCancel"},
+    {"TaskDialogYesNoCancelsWithoutCancel",
      describe({"Sure?"}, Warning, {Yes, No}, false),
      "Warning",
-     "Image4",
+     "warning",
      {"&Yes", "&No"},
+     false,
+     10,
      "&Yes",
-     No,
-     No},
-    {"OkAnswersEscapeWithoutCancelOrNo",
-     describe({"x"}, Warning, {OK, Help}, false),
-     "Warning",
-     "Image4",
-     {"OK", "&Help"},
-     "OK",
-     OK,
-     OK},
-    {"HelpAlone",
-     describe({}, Information, {Help}, false),
-     "Information",
-     "Image3",
-     {"&Help"},
-     nullptr,
-     std::nullopt,
-     Cancel},
-    {"AllElevenInTableOrder",
-     describe({"Which?"}, Custom,
-              {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help}, false),
-     nullptr,
-     nullptr,
-     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All",
-      "Yes to &All", "&Help"},
-     "OK",
-     Cancel,
-     Cancel},
-    {"NoDefaultButNoAnswersEscape",
-     describe({"x"}, Error, {No, All, NoToAll}, false),
+     "mrCancel",
+     "mrCancel"},
+    {"TaskDialogNamedDefault",
+     forTarget(describe({"Delete?"}, Error, {Yes, No}, false), Delphi12, No),
      "Error",
-     "Image2",
-     {"&No", "&All", "N&o to All"},
+     "error",
+     {"&Yes", "&No"},
+     false,
+     10,
+     "&No",
+     "mrCancel",
+     "mrCancel"},
+    {"TaskDialogBeforeDelphi12ShowsInformation",
+     forTarget(describe({"Sure?"}, Confirmation, {OK, Help}, false), DelphiXE2),
+     "Confirm",
+     "information",
+     {"OK", "&Help"},
+     false,
+     10,
+     "OK",
+     "mrCancel",
+     "mrCancel"},
+    {"TaskDialogCustom",
+     forTarget(describe({"Done"}, Custom, {OK}, false), Delphi2007),
      nullptr,
-     No,
-     No},
+     nullptr,
+     {"OK"},
+     false,
+     10,
+     "OK",
+     "mrCancel",
+     "mrCancel"},
+    // The classic form: Escape answers Cancel, No or OK, and the close box cancels.
+    {"ClassicConfirmationYesNoCancel",
+     forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, false),
+               DelphiBefore2007),
+     "Confirm",
+     "confirmation",
+     {"&Yes", "&No", "Cancel"},
+     true,
+     centred,
+     "&Yes",
+     "mrCancel",
+     "mrCancel"},
+    {"ClassicCustomOk",
+     forTarget(describe({"Done"}, Custom, {OK}, false), DelphiBefore2007),
+     nullptr,
+     nullptr,
+     {"OK"},
+     true,
+     centred,
+     "OK",
+     "mrOK",
+     "mrCancel"},
+    {"ClassicErrorRetryWithoutOkOrYes",
+     forTarget(describe({"Failed"}, Error, {Abort, Retry, Ignore}, false), DelphiBefore2007),
+     "Error",
+     "error",
+     {"&Abort", "&Retry", "&Ignore"},
+     true,
+     centred,
+     "&Retry",
+     nullptr,
+     "mrCancel"},
+    {"ClassicOkBeforeYes",
+     forTarget(describe({"Note"}, Information, {Yes, OK, Cancel}, false), DelphiBefore2007),
+     "Information",
+     "information",
+     {"&Yes", "OK", "Cancel"},
+     true,
+     centred,
+     "OK",
+     "mrCancel",
+     "mrCancel"},
+    {"ClassicNoAnswersEscapeNotTheCloseBox",
+     forTarget(describe({"Sure?"}, Warning, {Yes, No}, false), DelphiBefore2007),
+     "Warning",
+     "warning",
+     {"&Yes", "&No"},
+     true,
+     centred,
+     "&Yes",
+     "mrNo",
+     "mrCancel"},
+    {"ClassicHelpAlone",
+     forTarget(describe({}, Information, {Help}, false), DelphiBefore2007),
+     "Information",
+     "information",
+     {"&Help"},
+     true,
+     centred,
+     nullptr,
+     nullptr,
+     "mrCancel"},
+    {"ClassicWithAStyleTakesTheNamedDefault",
+     forTarget(describe({"x"}, Error, {No, All, NoToAll}, false), DelphiStyled, All),
+     "Error",
+     "error",
+     {"&No", "&All", "N&o to All"},
+     true,
+     centred,
+     "&All",
+     "mrNo",
+     "mrCancel"},
+    // Lazarus: GTK's order from the right, the LCL's captions and default, Escape cancels.
+    {"LazarusConfirmation",
+     forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, false), Lazarus),
+     "Confirmation",
+     "confirmation",
+     {"&Cancel", "&No", "&Yes"},
+     true,
+     12,
+     "&Yes",
+     "mrCancel",
+     "mrCancel"},
+    {"LazarusCustomIsUntitledWithInformation",
+     forTarget(describe({"Done"}, Custom, {OK}, false), Lazarus),
+     "",
+     "information",
+     {"&OK"},
+     true,
+     12,
+     "&OK",
+     "mrCancel",
+     "mrCancel"},
+    {"LazarusRetryBeforeAbort",
+     forTarget(describe({"Failed"}, Error, {Abort, Retry, Ignore}, false), Lazarus),
+     "Error",
+     "error",
+     {"&Ignore", "&Retry", "Abort"},
+     true,
+     12,
+     "&Retry",
+     "mrCancel",
+     "mrCancel"},
+    {"LazarusCancelBeforeNo",
+     forTarget(describe({"x"}, Warning, {No, Cancel}, false), Lazarus),
+     "Warning",
+     "warning",
+     {"&Cancel", "&No"},
+     true,
+     12,
+     "&Cancel",
+     "mrCancel",
+     "mrCancel"},
+    {"LazarusHelpAloneGetsOk",
+     forTarget(describe({"x"}, Information, {Help}, false), Lazarus),
+     "Information",
+     "information",
+     {"&Help", "&OK"},
+     true,
+     12,
+     "&OK",
+     "mrCancel",
+     "mrCancel"},
+    {"LazarusNamedDefault",
+     forTarget(describe({"x"}, Information, {Yes, No, YesToAll, NoToAll}, false), Lazarus, NoToAll),
+     "Information",
+     "information",
+     {"Yes to &All", "No to all", "&No", "&Yes"},
+     true,
+     12,
+     "No to all",
+     "mrCancel",
+     "mrCancel"},
 };
 
 class PreviewLooks : public TWindowFixture, public testing::WithParamInterface<Look>
@@ -188,34 +329,31 @@ TEST_P(PreviewLooks, TitleSignButtonsAndTheirRoles)
     EXPECT_EQ(preview.windowTitle(), look.title ? QString::fromLatin1(look.title)
                                                 : QGuiApplication::applicationDisplayName());
 
-    QList<QLabel*> signs;
-    for (QLabel* label : preview.findChildren<QLabel*>()) {
-        if (!label->pixmap().isNull())
-            signs += label;
-    }
-    if (look.signShown) {
-        ASSERT_EQ(signs.size(), 1);
-        EXPECT_EQ(signs[0]->pixmap().toImage(),
-                  control<QLabel>(look.signShown)->pixmap().toImage());
-        EXPECT_LT(signs[0]->geometry().right(), messageView(&preview)->geometry().left());
-    } else {
-        EXPECT_TRUE(signs.isEmpty());
-    }
+    const QImage sign = signShown(preview);
+    if (look.sign)
+        EXPECT_EQ(sign, signPicture(look.sign, sign.height()));
+    else
+        EXPECT_TRUE(sign.isNull());
 
     const QList<QPushButton*> row = buttonRow(&preview);
     EXPECT_EQ(captions(row), look.captions);
     for (QPushButton* b : row) {
-        EXPECT_EQ(b->size(), row[0]->size()) << b->text().toStdString();
+        EXPECT_EQ(b->height(), row[0]->height()) << b->text().toStdString();
+        if (look.equalWidths)
+            EXPECT_EQ(b->width(), row[0]->width()) << b->text().toStdString();
         EXPECT_EQ(b->y(), row[0]->y());
-        EXPECT_GT(b->y(), messageView(&preview)->geometry().bottom());
+        EXPECT_GT(b->mapTo(&preview, QPoint()).y(), messageView(&preview)->geometry().bottom());
         EXPECT_EQ(b->isDefault(), look.defaultButton && b->text() == look.defaultButton)
             << b->text().toStdString();
     }
     const int leftGap = row.first()->x();
     const int rightGap = preview.width() - 1 - row.last()->geometry().right();
-    EXPECT_LE(std::abs(leftGap - rightGap), 1);
+    if (look.rightGap == centred)
+        EXPECT_LE(std::abs(leftGap - rightGap), 1);
+    else
+        EXPECT_EQ(rightGap, look.rightGap);
 
-    const std::size_t escaped = runPreview(preview, [&look](TDialogPreview* shown) {
+    const QString escaped = runPreview(preview, [&look](TDialogPreview* shown) {
         if (look.defaultButton) {
             EXPECT_EQ(QApplication::focusWidget(), captioned(shown, look.defaultButton));
         }
@@ -225,39 +363,129 @@ TEST_P(PreviewLooks, TitleSignButtonsAndTheirRoles)
             shown->close();
         }
     });
-    EXPECT_EQ(escaped, std::size_t(look.escapeResult.value_or(Cancel)));
+    if (look.escapeResult)
+        EXPECT_EQ(escaped, look.escapeResult);
 
     TDialogPreview again(look.description, form.get());
     EXPECT_EQ(runPreview(again, [](TDialogPreview* shown) { shown->close(); }),
-              std::size_t(look.closeBoxResult));
+              look.closeBoxResult);
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, PreviewLooks, testing::ValuesIn(looks), NamedCase());
 
-using DialogPreview = TWindowFixture;
-
-TEST_F(DialogPreview, LooksLikeAProgramWithoutAVisualStyle)
+// All eleven buttons, in each look's order, where the screen is narrower than one row of them.
+struct Crowd
 {
-    TDialogPreview preview(describe({"Hello"}, Warning, {OK}, false), form.get());
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    EXPECT_EQ(preview.style()->name(), fusion->name());
-    EXPECT_EQ(preview.palette().color(QPalette::Window),
-              fusion->standardPalette().color(QPalette::Window));
-    EXPECT_EQ(preview.palette().color(QPalette::ButtonText),
-              fusion->standardPalette().color(QPalette::ButtonText));
-    for (QPushButton* b : preview.findChildren<QPushButton*>())
-        EXPECT_EQ(b->style(), preview.style());
-    EXPECT_EQ(preview.font().family(), "Tahoma");
+    const char* name;
+    Target target;
+    QStringList captions; // in reading order
+};
+
+void PrintTo(const Crowd& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+const Crowd crowds[] = {
+    {"TaskDialog",
+     Delphi12,
+     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All",
+      "Yes to &All", "&Help"}},
+    {"ClassicForm",
+     DelphiBefore2007,
+     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All",
+      "Yes to &All", "&Help"}},
+    {"Lazarus",
+     Lazarus,
+     {"&Help", "Yes to &All", "No to all", "&All", "&Ignore", "&Retry", "Abort", "&Cancel", "&OK",
+      "&No", "&Yes"}},
+};
+
+class CrowdedPreview : public TWindowFixture, public testing::WithParamInterface<Crowd>
+{
+};
+
+TEST_P(CrowdedPreview, WrapsItsButtonRowToKeepEveryButtonOnTheScreen)
+{
+    const Crowd& crowd = GetParam();
+    TDialogPreview preview(forTarget(describe({"Which?"}, Custom,
+                                              {Yes, No, OK, Cancel, Abort, Retry, Ignore, All,
+                                               NoToAll, YesToAll, Help},
+                                              false),
+                                     crowd.target),
+                           form.get());
+    const QRect screen = form->screen()->availableGeometry();
+    ASSERT_LT(screen.width(), 1100) << "the screen takes all eleven in one row";
+    EXPECT_LE(preview.width(), screen.width());
+    const QList<QPushButton*> buttons = buttonRow(&preview);
+    EXPECT_EQ(captions(buttons), crowd.captions);
+    EXPECT_GT(buttons.last()->y(), buttons.first()->y()) << "the buttons stand in one row";
+    for (QPushButton* b : buttons) {
+        EXPECT_TRUE(preview.rect().contains(QRect(b->mapTo(&preview, QPoint()), b->size())))
+            << b->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CrowdedPreview, testing::ValuesIn(crowds), NamedCase());
+
+// The widget style, colours and font each look is drawn in.
+struct Drawing
+{
+    const char* name;
+    Target target;
+    const char* style;
+    QColor face;    // behind the buttons
+    QColor message; // behind the text
+    const char* font;
+    int pointSize;
+};
+
+void PrintTo(const Drawing& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+const Drawing drawings[] = {
+    {"TaskDialog", Delphi12, "Fusion", QColor(0xf0, 0xf0, 0xf0), Qt::white, "Segoe UI", 9},
+    {"ClassicForm", DelphiBefore2007, "Fusion", QColor(0xef, 0xef, 0xef), QColor(0xef, 0xef, 0xef),
+     "Tahoma", 8},
+    {"StyledClassicFormDrawnLight", DelphiStyled, "Fusion", QColor(0xef, 0xef, 0xef),
+     QColor(0xef, 0xef, 0xef), "Tahoma", 8},
+    {"Lazarus", Lazarus, "Windows", QColor(0xdc, 0xda, 0xd5), QColor(0xdc, 0xda, 0xd5),
+     "DejaVu Sans", 10},
+};
+
+class PreviewDrawing : public TWindowFixture, public testing::WithParamInterface<Drawing>
+{
+};
+
+TEST_P(PreviewDrawing, WearsItsLooksStyleWhateverTheProgramWears)
+{
+    const Drawing& d = GetParam();
+    TDialogPreview preview(forTarget(describe({"Hello"}, Warning, {OK}, false), d.target),
+                           form.get());
+    const std::unique_ptr<QStyle> expected(QStyleFactory::create(QString::fromLatin1(d.style)));
+    EXPECT_EQ(preview.style()->name(), expected->name());
+    for (QPushButton* b : preview.findChildren<QPushButton*>()) {
+        EXPECT_EQ(b->style(), preview.style());
+        EXPECT_EQ(b->palette().color(QPalette::Window), d.face);
+    }
+    EXPECT_EQ(messageView(&preview)->palette().color(QPalette::Base), d.message);
+    EXPECT_EQ(preview.font().families().value(0), d.font);
+    EXPECT_EQ(preview.font().pointSize(), d.pointSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PreviewDrawing, testing::ValuesIn(drawings), NamedCase());
 
 // A key pressed in a preview of Yes, No, Ignore, All and Yes to All, and what it does.
 struct AccessKey
 {
     const char* name;
+    Target target;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    bool closes; // false: the dialog stays open, and then its close box answers No
-    Button result;
+    bool closes; // false: the dialog stays open, and then its close box cancels it
+    const char* result;
 };
 
 void PrintTo(const AccessKey& k, std::ostream* os)
@@ -266,23 +494,29 @@ void PrintTo(const AccessKey& k, std::ostream* os)
 }
 
 const AccessKey accessKeys[] = {
-    {"LetterAlone", Qt::Key_I, Qt::NoModifier, true, Ignore},
-    {"LetterWithAlt", Qt::Key_Y, Qt::AltModifier, true, Yes},
-    {"EnterPressesTheDefault", Qt::Key_Return, Qt::NoModifier, true, Yes},
-    {"SharedLetterOnlyMovesTheFocus", Qt::Key_A, Qt::NoModifier, false, No},
-    {"LetterOfNoButton", Qt::Key_Z, Qt::NoModifier, false, No},
+    {"LetterAlone", Delphi12, Qt::Key_I, Qt::NoModifier, true, "mrIgnore"},
+    {"LetterWithAlt", Delphi12, Qt::Key_Y, Qt::AltModifier, true, "mrYes"},
+    {"EnterPressesTheDefault", Delphi12, Qt::Key_Return, Qt::NoModifier, true, "mrYes"},
+    {"SharedLetterOnlyMovesTheFocus", DelphiBefore2007, Qt::Key_A, Qt::NoModifier, false,
+     "mrCancel"},
+    {"LetterOfNoButton", DelphiBefore2007, Qt::Key_Z, Qt::NoModifier, false, "mrCancel"},
+    {"LazarusLetterAloneDoesNothing", Lazarus, Qt::Key_I, Qt::NoModifier, false, "mrCancel"},
+    {"LazarusLetterWithAlt", Lazarus, Qt::Key_I, Qt::AltModifier, true, "mrIgnore"},
+    {"LazarusEnterPressesTheDefault", Lazarus, Qt::Key_Return, Qt::NoModifier, true, "mrYes"},
 };
 
 class PreviewKeys : public TWindowFixture, public testing::WithParamInterface<AccessKey>
 {
 };
 
-TEST_P(PreviewKeys, AccessKeysWorkWithAltAndAlone)
+TEST_P(PreviewKeys, AccessKeysAndEnter)
 {
     const AccessKey& key = GetParam();
     TDialogPreview preview(
-        describe({"Keys"}, Confirmation, {Yes, No, Ignore, All, YesToAll}, false), form.get());
-    const std::size_t result = runPreview(preview, [&key](TDialogPreview* shown) {
+        forTarget(describe({"Keys"}, Confirmation, {Yes, No, Ignore, All, YesToAll}, false),
+                  key.target),
+        form.get());
+    const QString result = runPreview(preview, [&key](TDialogPreview* shown) {
         QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
         if (key.closes) {
             // Alt reaches the button through its shortcut, which clicks it a moment later.
@@ -297,7 +531,7 @@ TEST_P(PreviewKeys, AccessKeysWorkWithAltAndAlone)
         }
         shown->close();
     });
-    EXPECT_EQ(result, std::size_t(key.result));
+    EXPECT_EQ(result, key.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PreviewKeys, testing::ValuesIn(accessKeys), NamedCase());
@@ -410,7 +644,7 @@ TEST_F(PreviewCommand, ChecksOkWhenNoButtonIsChosenAsGenerateDoes)
     });
     EXPECT_TRUE(button("CheckBox3")->isChecked());
     EXPECT_EQ(shownButtons, QStringList{"OK"});
-    EXPECT_EQ(resultShown(), "Preview result: mrOK");
+    EXPECT_EQ(resultShown(), "Preview result: mrCancel");
 }
 
 TEST_F(PreviewCommand, F9FromTheMessageEditorOpensIt)
@@ -490,8 +724,9 @@ TEST_F(PreviewCommand, TheBranchIsScrolledIntoViewAndNoneIsSelectedWithoutOne)
     choose({Yes, No});
     click("Button2");
     code->moveCursor(QTextCursor::Start);
-    preview(); // No answers the close box, and its branch is there
-    EXPECT_EQ(code->textCursor().selectedText(), "  mrNo:");
+    preview(); // the close box cancels though there is no Cancel button
+    EXPECT_EQ(resultShown(), "Preview result: mrCancel");
+    EXPECT_FALSE(code->textCursor().hasSelection());
 
     choose({Abort, Ignore});
     click("Button2");
@@ -499,6 +734,36 @@ TEST_F(PreviewCommand, TheBranchIsScrolledIntoViewAndNoneIsSelectedWithoutOne)
     preview(); // mrCancel, which the code does not test
     EXPECT_EQ(resultShown(), "Preview result: mrCancel");
     EXPECT_FALSE(code->textCursor().hasSelection());
+}
+
+// Walks a list with the arrow keys, as a user does, until it shows the entry.
+void pick(QComboBox* list, const QString& entry)
+{
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < list->count() && list->currentText() != entry; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentText(), entry);
+}
+
+TEST_F(PreviewCommand, ShowsTheChosenTargetsDialogWithTheChosenDefault)
+{
+    choose({Yes, No, Help});
+    pick(control<QComboBox>("ComboBox1"), "Lazarus");
+    pick(control<QComboBox>("ComboBox2"), "No");
+    QString title;
+    QString defaultButton;
+    preview([&](TDialogPreview* dialog) {
+        title = dialog->windowTitle();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            if (b->isDefault())
+                defaultButton = b->text();
+        }
+        captioned(dialog, "&Help")->click(); // closes a Lazarus program's dialog
+    });
+    EXPECT_EQ(title, "Information");
+    EXPECT_EQ(defaultButton, "&No");
+    EXPECT_EQ(resultShown(), "Preview result: mrNone");
 }
 
 TEST_F(PreviewCommand, TheResultStripCoversNoControl)

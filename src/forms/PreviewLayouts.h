@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include <vector>
+
+class QDialog;
+class QPlainTextEdit;
+class QPushButton;
+
+// The parts of a preview, made by the dialog and placed by the layout of its look.
+struct PreviewParts
+{
+    QDialog& dialog;
+    QPlainTextEdit& text;
+    const QString& shown;              // the text, its lines joined by \n
+    QPixmap sign;                      // null for none
+    std::vector<QPushButton*> buttons; // in the order the dialog shows them
+};
+
+// The VCL's own message form: sign and text side by side above one row of buttons of equal
+// width, centred, in dialog units of the form's font, on the light face of an unstyled program.
+void LayOutClassicForm(const PreviewParts& parts);
+
+// Windows' task dialog: sign and text on a white content area above a light grey footer with the
+// buttons right-aligned.
+void LayOutTaskDialog(const PreviewParts& parts);
+
+// The LCL's dialog under its GTK2 widget set.
+void LayOutLazarusDialog(const PreviewParts& parts);
