@@ -19,9 +19,7 @@ Compilation TFreePascal::compileUnit(const std::filesystem::path& source) const
 Compilation TFreePascal::compileProgram(const std::string& name, const std::string& text,
                                         const std::filesystem::path& folder, PascalMode mode) const
 {
-    const std::filesystem::path source = folder / (name + ".pas");
-    std::ofstream(source, std::ios::binary) << text;
-
+    const std::filesystem::path source = writeSource(name, text, folder);
     Compilation compilation =
         run(std::string(mode == PascalMode::Delphi ? "-Mdelphi" : "-Mobjfpc") + " -Fu" +
             shellQuoted(units_.path().string()) + " -FE" + shellQuoted(folder.string()) + " " +
@@ -32,6 +30,26 @@ Compilation TFreePascal::compileProgram(const std::string& name, const std::stri
         compilation.messages += "\nno executable was written";
     }
     return compilation;
+}
+
+Compilation TFreePascal::checkProgram(const std::string& text, const std::filesystem::path& folder,
+                                      PascalMode mode,
+                                      const std::vector<std::filesystem::path>& unitFolders) const
+{
+    const std::filesystem::path source = writeSource("Checked", text, folder);
+    std::string units;
+    for (const std::filesystem::path& unitFolder : unitFolders)
+        units += " -Fu" + shellQuoted(unitFolder.string());
+    return run(std::string(mode == PascalMode::Delphi ? "-Mdelphi" : "-Mobjfpc") + " -Cn" + units +
+               " -FE" + shellQuoted(folder.string()) + " " + shellQuoted(source.string()));
+}
+
+std::filesystem::path TFreePascal::writeSource(const std::string& name, const std::string& text,
+                                               const std::filesystem::path& folder)
+{
+    const std::filesystem::path source = folder / (name + ".pas");
+    std::ofstream(source, std::ios::binary) << text;
+    return source;
 }
 
 Compilation TFreePascal::run(const std::string& arguments) const

@@ -30,8 +30,16 @@ public:
                                const std::filesystem::path& folder,
                                PascalMode mode = PascalMode::Delphi) const;
 
+    // Compiles the program text against the units in unitFolders without linking it: whether
+    // it compiles, not what it does.
+    Compilation checkProgram(const std::string& text, const std::filesystem::path& folder,
+                             PascalMode mode,
+                             const std::vector<std::filesystem::path>& unitFolders) const;
+
 private:
     Compilation run(const std::string& arguments) const;
+    static std::filesystem::path writeSource(const std::string& name, const std::string& text,
+                                             const std::filesystem::path& folder);
 
     std::string unitDefines_;
     TTemporaryFolder units_;

@@ -1,0 +1,115 @@
+// The code written for Lazarus compiled against the LCL itself, as Debian installs it: what the
+// target table says of the LCL is what its units declare.
+
+#include "Command.h"
+#include "DescribeDialog.h"
+#include "DialogCodeGenerator.h"
+#include "TFreePascal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The LCL's units with its GTK2 widget set and the utilities they use, from the first Lazarus
+// version installed.
+std::vector<fs::path> lclUnitFolders()
+{
+    const fs::path lazarus("/usr/lib/lazarus");
+    std::error_code absent;
+    for (const fs::directory_entry& version : fs::directory_iterator(lazarus, absent)) {
+        const fs::path units = version.path() / "lcl" / "units";
+        if (!fs::is_directory(units))
+            continue;
+        for (const fs::directory_entry& platform : fs::directory_iterator(units)) {
+            if (!fs::is_directory(platform.path() / "gtk2"))
+                continue;
+            return {platform.path(), platform.path() / "gtk2",
+                    version.path() / "components" / "lazutils" / "lib" /
+                        platform.path().filename()};
+        }
+    }
+    return {};
+}
+
+std::string lclProgram(const Lines& code)
+{
+    std::string text =
+        "program Checked;\n{$H+}\nuses Interfaces, Forms, Controls, Dialogs;\nbegin\n";
+    for (const std::string& line : code)
+        text += line + "\n";
+    return text + "end.\n";
+}
+
+class LclCompiles : public testing::TestWithParam<
+                        std::tuple<std::pair<const char*, DialogDescription>, PascalMode>>
+{
+protected:
+    static void SetUpTestSuite() { units_ = lclUnitFolders(); }
+
+    Compilation check(const std::string& program) const
+    {
+        TTemporaryFolder folder;
+        return compiler_.checkProgram(program, folder.path(), std::get<1>(GetParam()), units_);
+    }
+
+    static std::vector<fs::path> units_;
+    TFreePascal compiler_;
+};
+
+std::vector<fs::path> LclCompiles::units_;
+
+TEST_P(LclCompiles, TheCodeWrittenForLazarus)
+{
+    ASSERT_FALSE(units_.empty()) << "no LCL units under /usr/lib/lazarus; scripts/install-deps "
+                                    "installs lcl-units-2.2 and lcl-gtk2-2.2";
+    TWorkBuffer buffer;
+    const Compilation compiled =
+        check(lclProgram(GenerateDialogCode(std::get<0>(GetParam()).second, buffer)));
+    EXPECT_TRUE(compiled.succeeded) << compiled.messages;
+}
+
+// The test above proves something only if the LCL refuses what Lazarus lacks.
+TEST(LclRefuses, AHelpBranch)
+{
+    const std::vector<fs::path> units = lclUnitFolders();
+    ASSERT_FALSE(units.empty());
+    TFreePascal compiler;
+    TTemporaryFolder folder;
+    const Compilation compiled =
+        compiler.checkProgram(lclProgram({"case MessageDlg ('x', mtWarning, [mbHelp], 0) of",
+                                          "  mrHelp:", "    begin", "    end;", "end;"}),
+                              folder.path(), PascalMode::ObjFpc, units);
+    EXPECT_FALSE(compiled.succeeded);
+    EXPECT_NE(compiled.messages.find("mrHelp"), std::string::npos) << compiled.messages;
+}
+
+const std::pair<const char*, DialogDescription> lazarusCode[] = {
+    {"WithoutDefault",
+     forTarget(describe({"Save?"}, Confirmation, {Yes, No, Cancel}, true), Lazarus)},
+    {"WithDefault",
+     forTarget(describe({"Delete the file?", "Sure?"}, Warning, {Yes, No}, true), Lazarus, No)},
+    {"HelpAmongTheButtons", forTarget(describe({}, Information, {OK, Help}, true), Lazarus, Help)},
+    {"HelpAlone", forTarget(describe({"x"}, Custom, {Help}, true), Lazarus)},
+    {"AllEleven",
+     forTarget(describe({"x"}, Error,
+                        {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help},
+                        true),
+               Lazarus, YesToAll)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LclCompiles,
+                         testing::Combine(testing::ValuesIn(lazarusCode),
+                                          testing::Values(PascalMode::ObjFpc, PascalMode::Delphi)),
+                         [](const testing::TestParamInfo<LclCompiles::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).first) +
+                                    (std::get<1>(info.param) == PascalMode::Delphi
+                                         ? "InDelphiMode"
+                                         : "InObjFpcMode");
+                         });
+
+} // namespace
