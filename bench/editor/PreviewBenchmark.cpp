@@ -1,10 +1,14 @@
-// "Preview" on a large message, from the click until its dialog is shown, beside "Generate Code"
-// on the same message in the same window: both read the message's rows the same way, and the
-// preview should cost little more than that.
+// "Preview" on a large message, from the click until its dialog is shown, in each look beside
+// "Generate Code" on the same message in the same window: both read the message's rows the same
+// way, and the preview should cost little more than that. Then one long line without spaces,
+// unwrapped in the editor, beside as much ordinary text: the preview wraps it in its own view
+// and should not take much longer for it.
 
 #include "EditorBench.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -41,24 +45,62 @@ int main(int argc, char** argv)
     TIdleShellLauncher launcher;
     TWindow large(launcher);
     auto* preview = large.form.findChild<QAbstractButton*>(QStringLiteral("Button11"));
-    if (!large.ready() || !preview) {
-        std::fprintf(stderr, "The main window or its Memo1, Memo2, Button2 or Button11 was not "
-                             "shown\n");
+    auto* target = large.form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    if (!large.ready() || !preview || !target) {
+        std::fprintf(stderr, "The main window or its Memo1, Memo2, Button2, Button11 or ComboBox1 "
+                             "was not shown\n");
         return 1;
     }
-    large.memo1->setPlainText(OrdinaryMessage(megabyte, paragraphCount));
     const int runs = 7;
-
     std::unique_ptr<QTimer> poll;
-    const auto [previewTime, generateTime] =
-        Alternate(runs, {[&poll] { poll = closeWhenShown(); }, [preview] { preview->click(); }},
-                  {[] {}, [&large] { large.generate->click(); }});
+    const Case previewCase{[&poll] { poll = closeWhenShown(); }, [preview] { preview->click(); }};
 
+    struct Look
+    {
+        const char* name;
+        int target;
+    };
+    const Look looks[] = {{"task dialog", 0}, {"classic form", 3}, {"Lazarus", 5}};
+    large.memo1->setPlainText(OrdinaryMessage(megabyte, paragraphCount));
     std::printf("medians, ms:\n");
-    std::printf("  Preview, 1 MB in %d paragraphs, shown and closed %10.2f\n", paragraphCount,
-                previewTime);
-    std::printf("  Generate Code on the same message               %10.2f\n", generateTime);
+    std::vector<Goal> goals;
+    for (const Look& look : looks) {
+        target->setCurrentIndex(look.target);
+        const auto [previewTime, generateTime] =
+            Alternate(runs, previewCase, {[] {}, [&large] { large.generate->click(); }});
+        std::printf("  Preview, %-13s 1 MB in %d paragraphs %10.2f  Generate Code %10.2f\n",
+                    look.name, paragraphCount, previewTime, generateTime);
+        goals.push_back({look.name == looks[0].name   ? "Preview / Generate Code, task dialog"
+                         : look.name == looks[1].name ? "Preview / Generate Code, classic form"
+                                                      : "Preview / Generate Code, Lazarus",
+                         previewTime / generateTime, 1.5});
+    }
+
+    // Word wrap off: the editor keeps the line whole, and the preview wraps it.
+    target->setCurrentIndex(0);
+    large.wordWrap->click();
+    for (const int size : {megabyte, 5 * megabyte}) {
+        const QString ordinary = OrdinaryMessage(size, paragraphCount * (size / megabyte));
+        const QString unbroken = MessageWithoutSpaces(size);
+        const auto [lineTime, ordinaryTime] = Alternate(runs,
+                                                        {[&] {
+                                                             large.memo1->setPlainText(unbroken);
+                                                             poll = closeWhenShown();
+                                                         },
+                                                         [preview] { preview->click(); }},
+                                                        {[&] {
+                                                             large.memo1->setPlainText(ordinary);
+                                                             poll = closeWhenShown();
+                                                         },
+                                                         [preview] { preview->click(); }});
+        std::printf("  Preview, %d MB in one line without spaces %10.2f  in paragraphs %10.2f\n",
+                    size / megabyte, lineTime, ordinaryTime);
+        goals.push_back(
+            {size == megabyte ? "one line / paragraphs, 1 MB" : "one line / paragraphs, 5 MB",
+             lineTime / ordinaryTime, 2});
+    }
     std::printf("\n");
-    PrintGoal({"Preview 1 MB / Generate Code 1 MB", previewTime / generateTime, 1.5});
+    for (const Goal& goal : goals)
+        PrintGoal(goal);
     return 0;
 }

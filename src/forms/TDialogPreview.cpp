@@ -114,6 +114,41 @@ QString fromView(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The view lays out a paragraph whole once it shows any of it; one far longer than a screenful
+// is shown in pieces of about this length, so that the dialog opens at once whatever the message.
+constexpr qsizetype shownPieceLength = 32 * 1024;
+
+// The text with each long paragraph cut into pieces, each ending after a space where there is one
+// near the cut; a seam moves one row's end, a screenful of rows apart at the least.
+QString inShownPieces(const QString& shown)
+{
+    if (shown.size() <= shownPieceLength)
+        return shown;
+    QString pieces;
+    pieces.reserve(shown.size() + shown.size() / shownPieceLength);
+    for (qsizetype start = 0; start < shown.size();) {
+        qsizetype end = shown.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = shown.size();
+        qsizetype cut = end;
+        if (end - start > shownPieceLength) {
+            cut = start + shownPieceLength;
+            const qsizetype near = std::min<qsizetype>(256, cut - start);
+            const qsizetype space =
+                QStringView(shown).sliced(cut - near, near).lastIndexOf(QLatin1Char(' '));
+            if (space > 0)
+                cut = cut - near + space + 1;
+            else if (shown[cut - 1].isHighSurrogate())
+                --cut;
+        }
+        pieces += QStringView(shown).sliced(start, cut - start);
+        if (cut < shown.size())
+            pieces += QLatin1Char('\n');
+        start = cut == end ? end + 1 : cut;
+    }
+    return pieces;
+}
+
 std::optional<std::size_t> firstChosen(const std::array<bool, DialogButtonCount>& chosen,
                                        const std::vector<std::size_t>& order)
 {
@@ -149,7 +184,7 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
     text->document()->setDocumentMargin(0);
     const QString shown = QString::fromStdString(DisplayedMessage(description.MessageLines))
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text->setPlainText(shown);
+    text->setPlainText(inShownPieces(shown));
 
     addButtons(description);
     std::vector<QPushButton*> shownButtons;

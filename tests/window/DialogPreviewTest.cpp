@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <functional>
@@ -633,6 +634,57 @@ TEST_F(PreviewCommand, ALargeMessageScrollsInsideTheScreen)
         dialog->close();
     });
 }
+
+// A paragraph far longer than a screenful, which the view shows in pieces so that it opens at
+// once: every character is there, in order, and pieces end after a space where there is one.
+struct LongParagraph
+{
+    const char* name;
+    QString text;
+    bool piecesEndAfterASpace;
+};
+
+void PrintTo(const LongParagraph& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+const LongParagraph longParagraphs[] = {
+    {"WithoutSpaces", QString(100'000, u'x'), false},
+    {"OfWords", numbered(QStringLiteral("word%1 "), 12'000), true},
+    {"OutsideTheBasicPlane", QString::fromUtf8("\U0001F600").repeated(40'000), false},
+};
+
+class PreviewLongParagraph : public PreviewCommand,
+                             public testing::WithParamInterface<LongParagraph>
+{
+};
+
+TEST_P(PreviewLongParagraph, ShowsEveryCharacterAndScrolls)
+{
+    click("CheckBox12"); // word wrap off: one line, as long as it is
+    memo("Memo1")->setPlainText(GetParam().text);
+    QStringList pieces;
+    int scrollRange = 0;
+    preview([&](TDialogPreview* dialog) {
+        for (QTextBlock b = messageView(dialog)->document()->firstBlock(); b.isValid();
+             b = b.next())
+            pieces += b.text();
+        scrollRange = messageView(dialog)->verticalScrollBar()->maximum();
+        dialog->close();
+    });
+    EXPECT_GT(pieces.size(), 1);
+    EXPECT_EQ(pieces.join(QString()), GetParam().text);
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        EXPECT_FALSE(pieces[i].back().isHighSurrogate()) << i;
+        if (GetParam().piecesEndAfterASpace)
+            EXPECT_EQ(pieces[i].back(), u' ') << i;
+    }
+    EXPECT_GT(scrollRange, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paragraphs, PreviewLongParagraph, testing::ValuesIn(longParagraphs),
+                         NamedCase());
 
 TEST_F(PreviewCommand, ChecksOkWhenNoButtonIsChosenAsGenerateDoes)
 {
