@@ -4,6 +4,7 @@
 #include "MessageElements.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -29,11 +30,17 @@ std::string buttonList(const DialogDescription& description)
     return list;
 }
 
-std::string_view typeText(int dialogTypeIndex)
+// The window never asks for these, but other callers may, and the code would not compile.
+void rejectUnwritable(const DialogDescription& description)
 {
-    if (dialogTypeIndex < 0 || dialogTypeIndex >= static_cast<int>(DialogTypes.size()))
-        return {};
-    return DialogTypes[dialogTypeIndex].typeText;
+    if (description.DialogTypeIndex < 0 ||
+        description.DialogTypeIndex >= static_cast<int>(DialogTypes.size()))
+        throw std::invalid_argument("There is no dialog type number " +
+                                    std::to_string(description.DialogTypeIndex));
+    if (description.IncludeResultTest &&
+        std::none_of(description.ButtonSelected.begin(), description.ButtonSelected.end(),
+                     [](bool b) { return b; }))
+        throw std::invalid_argument("A result test needs at least one button");
 }
 
 // A line's elements as text, each apostrophe pair written as the given number of apostrophes and
@@ -86,6 +93,7 @@ std::string DisplayedMessage(const std::vector<std::string>& messageLines)
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer)
 {
+    rejectUnwritable(description);
     const std::vector<std::string>& message = description.MessageLines;
     const std::size_t n = message.size();
 
@@ -106,8 +114,8 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
     const std::size_t k = n == 1 ? buffer.lines().size() : buffer.lines().size() - 1;
     const std::string_view ending = description.IncludeResultTest ? "], 0) of " : "], 0);";
     extendLine(buffer, k,
-               std::string(typeText(description.DialogTypeIndex)) + buttonList(description) +
-                   std::string(ending));
+               std::string(DialogTypes[description.DialogTypeIndex].typeText) +
+                   buttonList(description) + std::string(ending));
     if (!description.IncludeResultTest)
         return buffer.lines();
 

@@ -18,6 +18,7 @@ std::string EscapeApostrophes(std::string_view line);
 // after escaping, the lines joined by the line break the code puts between them.
 std::string DisplayedMessage(const std::vector<std::string>& messageLines);
 
-// Fills the buffer with the lines of the MessageDlg call and returns them.
+// Fills the buffer with the lines of the MessageDlg call and returns them. Throws
+// std::invalid_argument for a dialog type outside the table, or a result test without buttons.
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer);

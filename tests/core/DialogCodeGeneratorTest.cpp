@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -117,12 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                       describe({"Don't", "It''s", "'''"}, Information, {OK}, false),
                       {"MessageDlg ('Don''t'", " + #13#10 + 'It''s'",
                        " + #13#10 + '''''', mtInformation, [mbOK], 0);"}},
-        GeneratorCase{"TypeOutsideTheTableAddsNoTypeText",
-                      describe({}, 7, {OK}, false),
-                      {"MessageDlg ('', mbOK], 0);"}},
-        GeneratorCase{"NoButtonSetGivesAnEmptySet",
-                      describe({}, Information, {}, true),
-                      {"Case MessageDlg ('', mtInformation, [], 0) of ", "end;"}},
         GeneratorCase{"LineLongerThan4096IsKeptWhole",
                       describe({longLine, "end"}, Information, {OK}, false), longLineCode()}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
@@ -158,6 +153,44 @@ INSTANTIATE_TEST_SUITE_P(
                       {"MessageDlg ('" + long255 + "' +", "'" + long45 + "', ",
                        "mtInformation, [mbOK], 0);"}}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+
+struct UnwritableCase
+{
+    const char* name;
+    DialogDescription description;
+    const char* error;
+};
+
+class UnwritableDescription : public testing::TestWithParam<UnwritableCase>
+{
+};
+
+TEST_P(UnwritableDescription, IsRejectedWithItsReason)
+{
+    TWorkBuffer buffer;
+    try {
+        GenerateDialogCode(GetParam().description, buffer);
+        ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, UnwritableDescription,
+    testing::Values(UnwritableCase{"TypePastTheTable", describe({}, 5, {OK}, false),
+                                   "There is no dialog type number 5"},
+                    UnwritableCase{"NegativeType", describe({"x"}, -1, {OK}, true),
+                                   "There is no dialog type number -1"},
+                    UnwritableCase{"ResultTestWithoutButtons", describe({}, Information, {}, true),
+                                   "A result test needs at least one button"}),
+    [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
+
+TEST(GenerateDialogCode, NoButtonsWithoutResultTestGiveAnEmptySet)
+{
+    EXPECT_EQ(generate(describe({}, Information, {}, false)),
+              Lines{"MessageDlg ('', mtInformation, [], 0);"});
+}
 
 TEST(GenerateDialogCode, LineCountFollowsTheFormula)
 {
