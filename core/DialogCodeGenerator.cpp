@@ -44,7 +44,7 @@ void rejectUnwritable(const DialogDescription& description)
 }
 
 // A line's elements as text, each apostrophe pair written as the given number of apostrophes and
-// everything else, control characters included, as it is.
+// everything else, control and format characters included, as it is.
 struct LiteralText
 {
     explicit LiteralText(std::size_t apostrophesPerPair) : apostrophesPerPair(apostrophesPerPair) {}
@@ -52,7 +52,7 @@ struct LiteralText
     void plainText(std::string_view plain) { text.append(plain); }
     void character(std::string_view bytes, std::size_t) { text.append(bytes); }
     void apostrophePairs(std::size_t pairs) { text.append(apostrophesPerPair * pairs, '\''); }
-    void controlCharacter(unsigned char c) { text += static_cast<char>(c); }
+    void controlCharacter(std::string_view bytes, char32_t) { text.append(bytes); }
 
     std::size_t apostrophesPerPair;
     std::string text;

@@ -303,6 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "b\x7f"},
                       "a\x1a"
                       "b\x7f"},
+        DisplayedCase{"FormatCharactersAreThemselves",
+                      {"a\u202Eb\u200B\uFEFF\u2066"},
+                      "a\u202Eb\u200B\uFEFF\u2066"},
         DisplayedCase{"LongLineIsWholeWhateverItsPieces",
                       {std::string(300, 'x') + "'" + std::string(300, 'y')},
                       std::string(300, 'x') + "'" + std::string(300, 'y')},

@@ -285,6 +285,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string(1, '\0'), "a\x7f", "'\x1a'", "It's\x1a''\x1b'",
                                 "\x1f\r\n\x1b", "a\tb\x1a\t"},
                                Warning, {OK}, false)},
+        RoundTripCase{
+            "FormatCharacters",
+            describe({"abc\u202Edef", "\u202A\u202B\u202C\u202D", "\u2066\u2067\u2068\u2069'",
+                      "\u200B\u200C\u200D\u200E\u200F", "\uFEFF", repeated(300, "\u202E")},
+                     Information, {OK}, false)},
         RoundTripCase{"LengthsAroundTheLimit",
                       describe({repeated(255, "a"), repeated(256, "b"), repeated(510, "c"),
                                 repeated(511, "d"), repeated(6000, "e"), repeated(300, "\x1a")},
