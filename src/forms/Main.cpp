@@ -8,6 +8,7 @@
 #include "ErrorBox.h"
 #include "TBusyCursor.h"
 #include "TDialogPreview.h"
+#include "TSaveDialog.h"
 #include "TShellLauncher.h"
 #include "Utf8Text.h"
 
@@ -301,9 +302,7 @@ QFileDialog* TForm1::saveDialog()
 {
     if (SaveDialog1)
         return SaveDialog1;
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->setNameFilters(SaveFileTypes);
     SaveDialog1->selectFile(QStringLiteral("MessageDlg"));
     SaveDialog1->setDefaultSuffix(suffixOf(SaveFileTypes.first()));
