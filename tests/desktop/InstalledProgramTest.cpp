@@ -1,4 +1,5 @@
 #include "InstallTools.h"
+#include "TXvfb.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,38 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A private X server for the length of a test; it tells its display number once it takes
-// connections, so nothing waits on a guess.
-class TXvfb
-{
-public:
-    TXvfb()
-    {
-        server.setStandardErrorFile(QProcess::nullDevice());
-        server.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("1280x1024x24")});
-        QByteArray number;
-        while (!number.contains('\n') && server.waitForReadyRead(30000))
-            number += server.readAllStandardOutput();
-        if (number.contains('\n'))
-            display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-    }
-
-    ~TXvfb()
-    {
-        server.terminate();
-        if (!server.waitForFinished(10000))
-            server.kill();
-    }
-
-    QString display;
-
-private:
-    QProcess server;
-};
 
 // The home a user starts the program from: its own folders, with a text editor stand-in that
 // notes the file it was asked to open and keeps a copy of it.
