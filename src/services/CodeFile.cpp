@@ -184,19 +184,16 @@ void writeWhole(NewFile& file, const QFileInfo& target, const QByteArray& bytes)
 }
 
 // The kernel's rule for links in shared folders such as /tmp, where anyone may plant one: a link
-// there is followed only for its owner or the folder's. Zero when it may be followed.
-int linkFollowingError(const QFileInfo& target)
+// there is followed only for its owner or the folder's.
+bool isOtherUsersLinkInSharedFolder(const QFileInfo& target)
 {
     struct stat link;
     struct stat folder;
-    if (lstat(QFile::encodeName(target.absoluteFilePath()), &link) != 0 || !S_ISLNK(link.st_mode))
-        return 0;
-    if (stat(QFile::encodeName(target.absolutePath()), &folder) != 0)
-        return 0;
+    if (lstat(QFile::encodeName(target.absoluteFilePath()), &link) != 0 || !S_ISLNK(link.st_mode) ||
+        stat(QFile::encodeName(target.absolutePath()), &folder) != 0)
+        return false;
     const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    if (!shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid)
-        return 0;
-    return EACCES;
+    return shared && link.st_uid != geteuid() && link.st_uid != folder.st_uid;
 }
 
 // Whether the text reads back from the code page exactly: several characters can share one byte
@@ -250,7 +247,7 @@ void WriteCodeFile(const QString& path, const QString& text)
 {
     const QByteArray bytes = EncodeCodeText(text, SystemCodeset());
     const QFileInfo target(path);
-    if (linkFollowingError(target) != 0)
+    if (isOtherUsersLinkInSharedFolder(target))
         throwCannotCreate(target, QStringLiteral("It is a link that another user made in a shared "
                                                  "folder, and such links are not followed"));
     // Saving over a link means its target, which keeps its permissions.
