@@ -31,15 +31,27 @@ std::string buttonList(const DialogDescription& description)
     return list;
 }
 
-std::string_view typeText(int dialogTypeIndex)
+// The window never asks for these, but other callers may, and the code would not compile.
+void rejectUnwritable(const DialogDescription& description)
 {
-    if (dialogTypeIndex < 0 || dialogTypeIndex >= static_cast<int>(DialogTypes.size()))
-        return {};
-    return DialogTypes[dialogTypeIndex].typeText;
+    if (description.DialogTypeIndex < 0 ||
+        description.DialogTypeIndex >= static_cast<int>(DialogTypes.size()))
+        throw std::invalid_argument("There is no dialog type number " +
+                                    std::to_string(description.DialogTypeIndex));
+    if (description.IncludeResultTest &&
+        std::none_of(description.ButtonSelected.begin(), description.ButtonSelected.end(),
+                     [](bool b) { return b; }))
+        throw std::invalid_argument("A result test needs at least one button");
+    if (description.TargetIndex >= DialogTargets.size())
+        throw std::invalid_argument("There is no target " +
+                                    std::to_string(description.TargetIndex) + " to write code for");
+    if (description.DefaultButton && !(*description.DefaultButton < DialogButtonCount &&
+                                       description.ButtonSelected[*description.DefaultButton]))
+        throw std::invalid_argument("The default button is not one of the chosen buttons");
 }
 
 // A line's elements as text, each apostrophe pair written as the given number of apostrophes and
-// everything else, control characters included, as it is.
+// everything else, control and format characters included, as it is.
 struct LiteralText
 {
     explicit LiteralText(std::size_t apostrophesPerPair) : apostrophesPerPair(apostrophesPerPair) {}
@@ -47,7 +59,7 @@ struct LiteralText
     void plainText(std::string_view plain) { text.append(plain); }
     void character(std::string_view bytes, std::size_t) { text.append(bytes); }
     void apostrophePairs(std::size_t pairs) { text.append(apostrophesPerPair * pairs, '\''); }
-    void controlCharacter(unsigned char c) { text += static_cast<char>(c); }
+    void controlCharacter(std::string_view bytes, char32_t) { text.append(bytes); }
 
     std::size_t apostrophesPerPair;
     std::string text;
@@ -88,13 +100,8 @@ std::string DisplayedMessage(const std::vector<std::string>& messageLines)
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer)
 {
-    if (description.TargetIndex >= DialogTargets.size())
-        throw std::invalid_argument("There is no target " +
-                                    std::to_string(description.TargetIndex) + " to write code for");
+    rejectUnwritable(description);
     const DialogTarget& target = DialogTargets[description.TargetIndex];
-    if (description.DefaultButton && !(*description.DefaultButton < DialogButtonCount &&
-                                       description.ButtonSelected[*description.DefaultButton]))
-        throw std::invalid_argument("The default button is not one of the chosen buttons");
 
     // A branch for every result the program can get and the target declares; Help's never comes.
     std::vector<std::string_view> branches;
@@ -120,8 +127,8 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
 
     // The type and buttons continue the message's last code line, except after a one-line
     // message, where they start a line of their own.
-    std::string arguments =
-        std::string(typeText(description.DialogTypeIndex)) + buttonList(description) + "], 0";
+    std::string arguments = std::string(DialogTypes[description.DialogTypeIndex].typeText) +
+                            buttonList(description) + "], 0";
     if (description.DefaultButton && target.takesDefaultButton)
         arguments.append(", ").append(DialogButtons[*description.DefaultButton].name);
     arguments += resultTest ? ") of " : ");";

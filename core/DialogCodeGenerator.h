@@ -19,6 +19,7 @@ std::string EscapeApostrophes(std::string_view line);
 std::string DisplayedMessage(const std::vector<std::string>& messageLines);
 
 // Fills the buffer with the lines of the MessageDlg call, as its target declares it, and returns
-// them. Throws std::invalid_argument for a target or default button it cannot write.
+// them. Throws std::invalid_argument for a description it cannot write: a dialog type or target
+// outside their tables, a default button that is not chosen, or a result test without buttons.
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -55,10 +56,11 @@ public:
         }
     }
 
-    void controlCharacter(unsigned char c)
+    void controlCharacter(std::string_view, char32_t c)
     {
-        std::array<char, 4> code{'#'};
-        const auto digitsEnd = std::to_chars(code.data() + 1, code.data() + code.size(), c).ptr;
+        std::array<char, 8> code{'#'};
+        const auto digitsEnd =
+            std::to_chars(code.data() + 1, code.data() + code.size(), std::uint32_t(c)).ptr;
         const std::size_t length = digitsEnd - code.data();
         if (room() < length)
             nextPiece();

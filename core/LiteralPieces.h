@@ -9,7 +9,8 @@
 inline constexpr std::size_t LiteralPieceLimit = 255;
 
 // Appends one message line to the buffer as Pascal string source: apostrophe runs escaped,
-// control characters as character codes (#26) outside the quotes, and split into pieces of at
+// control characters and directional or invisible format characters as character codes (#26,
+// #8238) outside the quotes, and split into pieces of at
 // most LiteralPieceLimit characters, each on a code line of its own and joined by " +". The
 // first piece follows prefix and the last is followed by suffix. Characters count as Delphi
 // counts them (UTF-16 units), an apostrophe pair as two and a character code by its length.

@@ -21,6 +21,21 @@ inline bool isControlCharacter(unsigned char c)
     return (c < 0x20 && c != '\t') || c == 0x7f;
 }
 
+// Directional and invisible format characters: in the code they would reorder or hide what the
+// reader sees of it, so they are written as character codes as well. Zero for any other
+// sequence of the given UTF-8 bytes.
+inline char32_t formatCharacter(const char* text, std::size_t length)
+{
+    if (length != 3)
+        return 0;
+    const auto byte = [text](int i) { return static_cast<unsigned char>(text[i]); };
+    const char32_t code = (char32_t(byte(0) & 0x0f) << 12) | (char32_t(byte(1) & 0x3f) << 6) |
+                          char32_t(byte(2) & 0x3f);
+    const bool format = (code >= 0x200b && code <= 0x200f) || (code >= 0x202a && code <= 0x202e) ||
+                        (code >= 0x2066 && code <= 0x2069) || code == 0xfeff;
+    return format ? code : 0;
+}
+
 // The first byte from text on that is not plain text (an apostrophe, a control character or a
 // byte beyond ASCII), or end. Ordinary text is searched sixteen bytes at a time where the
 // processor allows, since every message byte passes here.
@@ -69,7 +84,8 @@ inline std::size_t sequenceLength(const char* text, const char* end)
 // - character(std::string_view bytes, std::size_t units): one character beyond ASCII, whole;
 //   a character outside the Basic Multilingual Plane is two UTF-16 units, as Delphi counts it;
 // - apostrophePairs(std::size_t): a run of apostrophes as the pairs of a literal;
-// - controlCharacter(unsigned char).
+// - controlCharacter(std::string_view bytes, char32_t code): a control or format character,
+//   which a literal cannot show as it is.
 template <class Visitor> void read(std::string_view line, Visitor& visitor)
 {
     const char* text = line.data();
@@ -91,14 +107,17 @@ template <class Visitor> void read(std::string_view line, Visitor& visitor)
             visitor.apostrophePairs((runEnd - text + 1) / 2);
             text = runEnd;
         } else if (isControlCharacter(c)) {
-            visitor.controlCharacter(c);
+            visitor.controlCharacter(std::string_view(text, 1), c);
             ++text;
         } else if (c < 0x80) {
             visitor.plainText(std::string_view(text, 1)); // the tab
             ++text;
         } else {
             const std::size_t length = sequenceLength(text, end);
-            visitor.character(std::string_view(text, length), length == 4 ? 2 : 1);
+            if (const char32_t format = formatCharacter(text, length))
+                visitor.controlCharacter(std::string_view(text, length), format);
+            else
+                visitor.character(std::string_view(text, length), length == 4 ? 2 : 1);
             text += length;
         }
     }

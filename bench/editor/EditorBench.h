@@ -20,7 +20,8 @@ class QPlainTextEdit;
 class TIdleShellLauncher : public TShellLauncher
 {
 public:
-    void execute(QWidget*, const QString&, const QString&, const QString&) override {}
+    std::unique_ptr<TStartedProgram> openInTextEditor(const QString&) override { return nullptr; }
+    void showFolder(const QString&) override {}
 };
 
 constexpr int megabyte = 1 << 20;

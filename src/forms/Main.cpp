@@ -9,6 +9,7 @@
 #include "ErrorBox.h"
 #include "TBusyCursor.h"
 #include "TDialogPreview.h"
+#include "TSaveDialog.h"
 #include "TShellLauncher.h"
 #include "Utf8Text.h"
 
@@ -104,7 +105,7 @@ QString TForm1::programFolder()
 
 QString TForm1::temporaryFilePath()
 {
-    return programFolder() + QStringLiteral("Code.tmp");
+    return THandOffFile::pathFor(programFolder());
 }
 
 void TForm1::FormCreate()
@@ -142,26 +143,23 @@ void TForm1::FormClose()
     // The window itself lives on (it may be shown again), and so does its buffer.
     workBuffer.clear();
 
-    const QString path = temporaryFilePath();
-    if (!QFileInfo::exists(path))
-        return;
-    QFile::remove(path);
-    if (QFileInfo::exists(path))
-        askToOpenProgramFolder();
+    if (const auto leftover = handOff.cleanUp())
+        askToOpenFolderOf(*leftover);
 }
 
-void TForm1::askToOpenProgramFolder()
+void TForm1::askToOpenFolderOf(const THandOffFile::Leftover& leftover)
 {
     QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"),
                          QStringLiteral("Cannot clean-up generated temp file  (Code.tmp) from the "
                                         "application folder. Do you want to open \r\n"
                                         "the application folder?"),
                          QMessageBox::Yes | QMessageBox::No, this);
+    question.setInformativeText(QStringLiteral("\"%1\": %2.").arg(leftover.path, leftover.reason));
     question.setDefaultButton(QMessageBox::Yes);
     question.setEscapeButton(QMessageBox::No);
     if (question.exec() == QMessageBox::Yes)
-        ReportingErrors([this] {
-            shellLauncher.execute(this, QStringLiteral("open"), programFolder(), QString());
+        ReportingErrors([&] {
+            shellLauncher.showFolder(QFileInfo(leftover.path).absolutePath() + QLatin1Char('/'));
         });
 }
 
@@ -336,9 +334,7 @@ QFileDialog* TForm1::saveDialog()
 {
     if (SaveDialog1)
         return SaveDialog1;
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->setNameFilters(SaveFileTypes);
     SaveDialog1->selectFile(QStringLiteral("MessageDlg"));
     SaveDialog1->setDefaultSuffix(suffixOf(SaveFileTypes.first()));
@@ -374,10 +370,9 @@ void TForm1::Button10Click()
 {
     ReportingErrors([this] {
         const QString path = temporaryFilePath();
-        WriteHandOffFile(path, ExactText(*ui->Memo2));
+        handOff.write(path, ExactText(*ui->Memo2));
         try {
-            shellLauncher.execute(this, QStringLiteral("open"), QStringLiteral("notepad.exe"),
-                                  path);
+            handOff.editorStarted(path, shellLauncher.openInTextEditor(path));
         } catch (const std::runtime_error& error) {
             // The launcher names the file; the user also needs to know the code is in it.
             throw std::runtime_error(std::string(error.what()) + ". The code was saved there.");

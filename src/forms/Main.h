@@ -3,6 +3,7 @@
 #include "DialogDescription.h"
 #include "DialogTables.h"
 #include "TCodePrinter.h"
+#include "THandOffFile.h"
 #include "TWorkBuffer.h"
 
 #include <QWidget>
@@ -35,8 +36,9 @@ public:
 
     void setAboutBox(TAboutBox* aboutBox) { this->aboutBox = aboutBox; }
 
-    // The program's own folder with its trailing separator, where the hand-off file lives.
+    // The program's own folder with its trailing separator.
     static QString programFolder();
+    // Where the next hand-off goes: in the program's folder when it can take the file.
     static QString temporaryFilePath();
 
 private slots:
@@ -71,7 +73,7 @@ private:
     DialogDescription dialogDescription() const;
     void showPreviewResult(const QString& result);
     int selectedDialogType() const;
-    void askToOpenProgramFolder();
+    void askToOpenFolderOf(const THandOffFile::Leftover& leftover);
     QFileDialog* saveDialog();
 
     std::unique_ptr<Ui::TForm1> ui;
@@ -84,5 +86,6 @@ private:
     QFileDialog* SaveDialog1 = nullptr;
     TCodePrinter printer;
     TShellLauncher& shellLauncher;
+    THandOffFile handOff;
     TAboutBox* aboutBox = nullptr;
 };

@@ -6,7 +6,10 @@
 
 #include <QFile>
 
+#include <poll.h>
 #include <stdexcept>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,11 +24,24 @@ QString displayName(GAppInfo* application)
 }
 
 // GIO picks the terminal for Terminal=true entries, activates D-Bus applications and spawns the
-// rest in a grandchild that it reaps itself, so nothing is left for us to wait on.
-bool launch(GAppInfo* application, GFile* file, GError** error)
+// rest in a grandchild that it reaps itself, so nothing is left for us to wait on. It names the
+// grandchild it spawned in its "launched" signal.
+bool launch(GAppInfo* application, GFile* file, GError** error,
+            std::unique_ptr<TStartedProgram>* started = nullptr)
 {
     GList files{file, nullptr, nullptr};
-    return g_app_info_launch(application, &files, nullptr, error);
+    g_autoptr(GAppLaunchContext) context = g_app_launch_context_new();
+    if (started) {
+        const auto onLaunched =
+            +[](GAppLaunchContext*, GAppInfo*, GVariant* platformData, gpointer program) {
+                gint32 pid = 0;
+                if (g_variant_lookup(platformData, "pid", "i", &pid) && pid > 0)
+                    *static_cast<std::unique_ptr<TStartedProgram>*>(program) =
+                        std::make_unique<TStartedProgram>(pid);
+            };
+        g_signal_connect(context, "launched", G_CALLBACK(onLaunched), started);
+    }
+    return g_app_info_launch(application, &files, context, error);
 }
 
 GFile* fileFor(const QString& path)
@@ -33,20 +49,41 @@ GFile* fileFor(const QString& path)
     return g_file_new_for_path(QFile::encodeName(path).constData());
 }
 
-void openInTextEditor(const QString& path)
+} // namespace
+
+TStartedProgram::TStartedProgram(pid_t pid) : descriptor(int(syscall(SYS_pidfd_open, pid, 0))) {}
+
+TStartedProgram::~TStartedProgram()
+{
+    if (descriptor >= 0)
+        close(descriptor);
+}
+
+// A process that was gone before it could be watched has ended too.
+bool TStartedProgram::isRunning() const
+{
+    if (descriptor < 0)
+        return false;
+    pollfd ended{descriptor, POLLIN, 0};
+    return poll(&ended, 1, 0) == 0;
+}
+
+std::unique_ptr<TStartedProgram> TDesktopShellLauncher::openInTextEditor(const QString& path)
 {
     g_autoptr(GAppInfo) editor = g_app_info_get_default_for_type("text/plain", FALSE);
     if (!editor)
         throw launchError(QStringLiteral("No text editor is set up to open \"%1\"").arg(path));
     g_autoptr(GFile) file = fileFor(path);
     g_autoptr(GError) error = nullptr;
-    if (!launch(editor, file, &error))
+    std::unique_ptr<TStartedProgram> started;
+    if (!launch(editor, file, &error, &started))
         throw launchError(QStringLiteral("The text editor \"%1\" could not open \"%2\": %3")
                               .arg(displayName(editor), path, QString::fromUtf8(error->message)));
+    return started;
 }
 
 // The handler GIO finds for the folder's URI: a file manager, as the desktop would choose.
-void showFolder(const QString& path)
+void TDesktopShellLauncher::showFolder(const QString& path)
 {
     g_autoptr(GFile) folder = fileFor(path);
     g_autoptr(GError) error = nullptr;
@@ -57,18 +94,4 @@ void showFolder(const QString& path)
     if (!handler || !launch(handler, folder, &error))
         throw launchError(QStringLiteral("Cannot show the folder \"%1\": %2")
                               .arg(path, QString::fromUtf8(error->message)));
-}
-
-} // namespace
-
-void TDesktopShellLauncher::execute(QWidget* /*owner*/, const QString& verb, const QString& file,
-                                    const QString& parameters)
-{
-    if (verb != QLatin1String("open"))
-        throw launchError(QStringLiteral("Unknown shell verb \"%1\" for \"%2\"").arg(verb, file));
-    // The parameters name one file, spaces and all; they reach the editor as one argument.
-    if (file.compare(QLatin1String("notepad.exe"), Qt::CaseInsensitive) == 0)
-        openInTextEditor(parameters);
-    else
-        showFolder(file);
 }

@@ -2,23 +2,43 @@
 
 #include <QString>
 
-class QWidget;
+#include <memory>
+#include <sys/types.h>
 
-// Asks the desktop to act on a file, as the platform's execute service does. A request that
+// A program started for the user, watched without being its parent: the desktop starts it apart
+// from us, so its process id is all we learn, and only a process descriptor taken at once keeps
+// that id from meaning another process later.
+class TStartedProgram
+{
+public:
+    explicit TStartedProgram(pid_t pid);
+    ~TStartedProgram();
+    TStartedProgram(const TStartedProgram&) = delete;
+    TStartedProgram& operator=(const TStartedProgram&) = delete;
+
+    bool isRunning() const;
+
+private:
+    int descriptor;
+};
+
+// Asks the desktop to open a file in the user's text editor and to show a folder. A request that
 // cannot be carried out throws std::runtime_error saying which file and why.
 class TShellLauncher
 {
 public:
     virtual ~TShellLauncher() = default;
-    virtual void execute(QWidget* owner, const QString& verb, const QString& file,
-                         const QString& parameters) = 0;
+    // The editor's program, or nothing when the desktop does not say which it started (an editor
+    // activated over D-Bus).
+    virtual std::unique_ptr<TStartedProgram> openInTextEditor(const QString& path) = 0;
+    virtual void showFolder(const QString& path) = 0;
 };
 
-// Opens "notepad.exe" requests in the desktop's default text editor and shows other paths, the
-// program's folder, in its file manager; GIO chooses and starts both as the desktop itself does.
+// The desktop's default text editor and file manager, chosen and started by GIO as the desktop
+// itself does.
 class TDesktopShellLauncher : public TShellLauncher
 {
 public:
-    void execute(QWidget* owner, const QString& verb, const QString& file,
-                 const QString& parameters) override;
+    std::unique_ptr<TStartedProgram> openInTextEditor(const QString& path) override;
+    void showFolder(const QString& path) override;
 };

@@ -11,9 +11,11 @@
 
 namespace {
 
-bool isLong(const QTextBlock& block)
+// Long paragraphs, and those that Qt could wrap between the apostrophes of a pair.
+bool laidOutHere(const QTextBlock& block)
 {
-    return block.isValid() && block.length() > LongWordLength;
+    return block.isValid() &&
+           (block.length() > LongWordLength || block.text().contains(QLatin1String("''")));
 }
 
 } // namespace
@@ -30,7 +32,7 @@ bool TWordWrapLayout::wrapsWords() const
 
 QRectF TWordWrapLayout::blockBoundingRect(const QTextBlock& block) const
 {
-    if (!isLong(block) || block.layout()->lineCount() > 0)
+    if (!laidOutHere(block) || block.layout()->lineCount() > 0)
         return QPlainTextDocumentLayout::blockBoundingRect(block);
     // Qt lays out a paragraph on first asking for its place: get there first, or, unwrapped, let
     // it keep what it lays out.
@@ -47,7 +49,8 @@ void TWordWrapLayout::documentChanged(int from, int charsRemoved, int charsAdded
     const QTextBlock first = changed->findBlock(from);
     const QTextBlock last = changed->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
     // A change inside one paragraph makes Qt lay it out again at once, and twice over.
-    if (first == last && changed->blockCount() == blockCount && isLong(first) && wrapsWords()) {
+    if (first == last && changed->blockCount() == blockCount && laidOutHere(first) &&
+        wrapsWords()) {
         const TBusyCursor busy(first.length());
         keepShaped(first);
         layOutParagraph(first);

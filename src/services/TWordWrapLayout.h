@@ -6,7 +6,8 @@ class QPlainTextEdit;
 
 // The document layout of a plain-text editor that wraps a long paragraph in time linear in its
 // length, where Qt's own takes time growing with the square of its longest word, and keeps it
-// shaped for drawing. The rows are the ones Qt would make; short paragraphs are left to Qt.
+// shaped for drawing. The rows are the ones Qt would make, except that no row ends inside an
+// apostrophe pair; other short paragraphs are left to Qt.
 class TWordWrapLayout : public QPlainTextDocumentLayout
 {
     Q_OBJECT

@@ -59,6 +59,29 @@ bool insideOneWord(const QString& text, std::optional<QTextBoundaryFinder>& brea
     return true;
 }
 
+// Whether a row from start to end parts the two apostrophes that one typed apostrophe became,
+// which would make each row's literal show an apostrophe of its own. Pairs count from the start
+// of their run, and no row before this one ended inside a pair.
+bool partsApostrophePair(const QString& text, qsizetype start, qsizetype end)
+{
+    if (end <= start || end >= text.size() || text[end] != u'\'' || text[end - 1] != u'\'')
+        return false;
+    qsizetype runStart = end - 1;
+    while (runStart > start && text[runStart - 1] == u'\'')
+        --runStart;
+    return (end - runStart) % 2 == 1;
+}
+
+// Moves the end of a row that parts a pair before the pair, or past it when the row holds no
+// more than the pair's first half.
+void keepApostrophePairsWhole(QTextLine& row, const QString& text, qreal width)
+{
+    const qsizetype start = row.textStart();
+    const qsizetype length = row.textLength();
+    if (partsApostrophePair(text, start, start + length))
+        row.setNumColumns(int(length > 1 ? length - 1 : length + 1), width);
+}
+
 } // namespace
 
 qreal EditorRowWidth(const QPlainTextEdit& editor)
@@ -99,6 +122,7 @@ void LayOutWordWrapped(QTextLayout& layout, const QString& text, qreal width,
         }
         if (!cutInsideWord)
             row.setLineWidth(width);
+        keepApostrophePairsWhole(row, text, width);
         if (placeRow)
             placeRow(row);
     }

@@ -14,8 +14,9 @@ constexpr qsizetype LongWordLength = 256;
 qreal EditorRowWidth(const QPlainTextEdit& editor);
 
 // Lays out the rows of `layout`, whose text is `text`, between its beginLayout() and endLayout(),
-// exactly as Qt does with QTextOption::WrapAtWordBoundaryOrAnywhere, but in time linear in the
-// text: Qt looks for the end of the word at every row, which inside a long word without spaces is
-// the rest of it. `placeRow`, when given, positions each row once it holds its text.
+// as Qt does with QTextOption::WrapAtWordBoundaryOrAnywhere, but in time linear in the text: Qt
+// looks for the end of the word at every row, which inside a long word without spaces is the rest
+// of it. Unlike Qt, it never ends a row between the two apostrophes of a pair. `placeRow`, when
+// given, positions each row once it holds its text.
 void LayOutWordWrapped(QTextLayout& layout, const QString& text, qreal width,
                        const std::function<void(QTextLine&)>& placeRow = {});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -117,12 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                       describe({"Don't", "It''s", "'''"}, Information, {OK}, false),
                       {"MessageDlg ('Don''t'", " + #13#10 + 'It''s'",
                        " + #13#10 + '''''', mtInformation, [mbOK], 0);"}},
-        GeneratorCase{"TypeOutsideTheTableAddsNoTypeText",
-                      describe({}, 7, {OK}, false),
-                      {"MessageDlg ('', mbOK], 0);"}},
-        GeneratorCase{"NoButtonSetGivesAnEmptySet",
-                      describe({}, Information, {}, true),
-                      {"MessageDlg ('', mtInformation, [], 0);"}},
         GeneratorCase{"LineLongerThan4096IsKeptWhole",
                       describe({longLine, "end"}, Information, {OK}, false), longLineCode()}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
@@ -195,15 +190,48 @@ INSTANTIATE_TEST_SUITE_P(
                        "end;"}}),
     [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
 
-TEST(GenerateDialogCode, RejectsATargetOrDefaultButtonItCannotWrite)
+struct UnwritableCase
+{
+    const char* name;
+    DialogDescription description;
+    const char* error;
+};
+
+class UnwritableDescription : public testing::TestWithParam<UnwritableCase>
+{
+};
+
+TEST_P(UnwritableDescription, IsRejectedWithItsReason)
 {
     TWorkBuffer buffer;
-    DialogDescription unknownTarget = describe({}, Information, {OK}, false);
-    unknownTarget.TargetIndex = 6;
-    EXPECT_THROW(GenerateDialogCode(unknownTarget, buffer), std::invalid_argument);
-    EXPECT_THROW(
-        GenerateDialogCode(forTarget(describe({}, Information, {OK}, false), Delphi12, No), buffer),
-        std::invalid_argument);
+    try {
+        GenerateDialogCode(GetParam().description, buffer);
+        ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, UnwritableDescription,
+    testing::Values(UnwritableCase{"TypePastTheTable", describe({}, 5, {OK}, false),
+                                   "There is no dialog type number 5"},
+                    UnwritableCase{"NegativeType", describe({"x"}, -1, {OK}, true),
+                                   "There is no dialog type number -1"},
+                    UnwritableCase{"ResultTestWithoutButtons", describe({}, Information, {}, true),
+                                   "A result test needs at least one button"},
+                    UnwritableCase{"TargetPastTheTable",
+                                   forTarget(describe({}, Information, {OK}, false), Target(6)),
+                                   "There is no target 6 to write code for"},
+                    UnwritableCase{"DefaultButtonNotChosen",
+                                   forTarget(describe({}, Information, {OK}, false), Delphi12, No),
+                                   "The default button is not one of the chosen buttons"}),
+    [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
+
+TEST(GenerateDialogCode, NoButtonsWithoutResultTestGiveAnEmptySet)
+{
+    EXPECT_EQ(generate(describe({}, Information, {}, false)),
+              Lines{"MessageDlg ('', mtInformation, [], 0);"});
 }
 
 TEST(GenerateDialogCode, LineCountFollowsTheFormula)
@@ -317,6 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "b\x7f"},
                       "a\x1a"
                       "b\x7f"},
+        DisplayedCase{"FormatCharactersAreThemselves",
+                      {"a\u202Eb\u200B\uFEFF\u2066"},
+                      "a\u202Eb\u200B\uFEFF\u2066"},
         DisplayedCase{"LongLineIsWholeWhateverItsPieces",
                       {std::string(300, 'x') + "'" + std::string(300, 'y')},
                       std::string(300, 'x') + "'" + std::string(300, 'y')},

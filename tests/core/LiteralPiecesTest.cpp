@@ -63,6 +63,28 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"AfterAnApostrophe", "It's\x1a", {"MessageDlg ('It''s'#26, "}}),
     [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
 
+// Characters that would turn or hide the code line around them in every editor that shows it.
+INSTANTIATE_TEST_SUITE_P(
+    FormatCharacters, OneLineMessage,
+    testing::Values(
+        PieceCase{"RightToLeftOverride", "abc\u202Edef", {"MessageDlg ('abc'#8238'def', "}},
+        PieceCase{"EveryEmbeddingAndOverride",
+                  "\u202A\u202B\u202C\u202D\u202E",
+                  {"MessageDlg (#8234#8235#8236#8237#8238, "}},
+        PieceCase{
+            "EveryIsolate", "a\u2066\u2067\u2068\u2069", {"MessageDlg ('a'#8294#8295#8296#8297, "}},
+        PieceCase{"ZeroWidthCharacters",
+                  "\u200B\u200C\u200D\u200E\u200Fz",
+                  {"MessageDlg (#8203#8204#8205#8206#8207'z', "}},
+        PieceCase{"ByteOrderMark", "\uFEFF'", {"MessageDlg (#65279'''', "}},
+        PieceCase{"NeighboursStayText",
+                  "\u2010\u2029\u2065\u206A\u202F\uFEFE",
+                  {"MessageDlg ('\u2010\u2029\u2065\u206A\u202F\uFEFE', "}},
+        PieceCase{"LongestCodeMoves",
+                  repeated(250, "a") + "\uFEFF",
+                  {"MessageDlg ('" + repeated(250, "a") + "' +", "#65279, "}}),
+    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     Lengths, OneLineMessage,
     testing::Values(
@@ -139,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, SpecialCharacter,
                          testing::Values(Special{"Apostrophe", "'", 2, "''"},
                                          Special{"ControlCharacter", "\x1a", 3, "'#26'"},
                                          Special{"Delete", "\x7f", 4, "'#127'"},
+                                         Special{"Override", "\u202E", 5, "'#8238'"},
                                          Special{"Tab", "\t", 1, "\t"},
                                          Special{"TwoBytes", "é", 1, "é"},
                                          Special{"FourBytes", "\U0001F600", 2, "\U0001F600"}),

@@ -1,4 +1,5 @@
 #include "InstallTools.h"
+#include "TXvfb.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,38 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A private X server for the length of a test; it tells its display number once it takes
-// connections, so nothing waits on a guess.
-class TXvfb
-{
-public:
-    TXvfb()
-    {
-        server.setStandardErrorFile(QProcess::nullDevice());
-        server.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("1280x1024x24")});
-        QByteArray number;
-        while (!number.contains('\n') && server.waitForReadyRead(30000))
-            number += server.readAllStandardOutput();
-        if (number.contains('\n'))
-            display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-    }
-
-    ~TXvfb()
-    {
-        server.terminate();
-        if (!server.waitForFinished(10000))
-            server.kill();
-    }
-
-    QString display;
-
-private:
-    QProcess server;
-};
 
 // The home a user starts the program from: its own folders, with a text editor stand-in that
 // notes the file it was asked to open and keeps a copy of it.
@@ -125,13 +94,14 @@ TEST(InstalledProgram, RunsFromItsOwnFolderAndHandsTheCodeOverFromThere)
     ASSERT_EQ(focus.exitCode, 0) << focus.output.toStdString();
 
     // The first focus is on "Information": Down picks "Warning"; then along the tab order to the
-    // message, "Generate Code" (past the options, "Preview" and the two message commands) and
+    // message, "Generate Code" (past the options, the two lists, "Preview" and the two message
+    // commands) and
     // "Copy to Notepad".
     // "type" takes every argument after it as text, so the keys go in three calls.
     QStringList toMessage{QStringLiteral("key"), QStringLiteral("Down")};
     toMessage += QStringList(12, QStringLiteral("Tab"));
     QStringList toNotepad{QStringLiteral("key")};
-    toNotepad += QStringList(7, QStringLiteral("Tab"));
+    toNotepad += QStringList(9, QStringLiteral("Tab"));
     toNotepad += QStringLiteral("space");
     toNotepad += QStringList(8, QStringLiteral("Tab"));
     toNotepad += QStringLiteral("space");

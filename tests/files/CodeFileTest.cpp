@@ -13,12 +13,36 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <tuple>
 #include <unistd.h>
+
+// A file system that reports a lost write only when the file is closed, as network file systems
+// may: while set, closing a file under this folder closes it and then fails.
+static std::string closeFailsUnder;
+
+extern "C" int close(int fd)
+{
+    if (!closeFailsUnder.empty()) {
+        char path[PATH_MAX];
+        const ssize_t length =
+            readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+        if (length > 0 && std::string_view(path, length).starts_with(closeFailsUnder)) {
+            syscall(SYS_close, fd);
+            errno = EIO;
+            return -1;
+        }
+    }
+    return int(syscall(SYS_close, fd));
+}
 
 namespace {
 
@@ -97,7 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\r\n"},
         EncodeCase{"CrLfStaysCrLf", "a\r\nb\r\n", "ISO-8859-15", "a\r\nb\r\n"},
         EncodeCase{"LoneCrBecomesCrLf", "a\rb", "ISO-8859-15", "a\r\nb"},
-        EncodeCase{"EmptyLinesKept", "\n\n", "ISO-8859-15", "\r\n\r\n"}),
+        EncodeCase{"EmptyLinesKept", "\n\n", "ISO-8859-15", "\r\n\r\n"},
+        EncodeCase{"ShiftJisThatReadsBack", QStringLiteral("日本\n"), "SHIFT_JIS",
+                   "\x93\xFA\x96\x7B\r\n"},
+        // Shift-JIS writes the backslash as the yen sign's byte, and the tilde as the overline's.
+        EncodeCase{"ShiftJisBackslashIsUtf8", "'C:\\Temp'\n", "SHIFT_JIS",
+                   "\xEF\xBB\xBF'C:\\Temp'\r\n"},
+        EncodeCase{"ShiftJisTildeIsUtf8", "~\n", "SHIFT_JIS", "\xEF\xBB\xBF~\r\n"}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
 
 // glibc has no Latin-9 locale ready made here; compile one into a folder of the test's own.
@@ -107,13 +137,20 @@ protected:
     static void SetUpTestSuite()
     {
         locales = new QTemporaryDir;
-        QProcess localedef;
-        localedef.start("localedef",
-                        {"-i", "fr_FR", "-f", "ISO-8859-15", locales->filePath(latin9)});
-        localedefOk = localedef.waitForFinished(60000) && localedef.exitCode() == 0;
+        localedefOk =
+            compile("fr_FR", "ISO-8859-15", latin9) && compile("ja_JP", "SHIFT_JIS", sjis);
     }
     static void TearDownTestSuite() { delete locales; }
+    static bool compile(const char* source, const char* charmap, const char* name)
+    {
+        QProcess localedef;
+        // Shift-JIS is not ASCII at 5C and 7E, which is what the tests are about.
+        localedef.start("localedef", {"--no-warnings=ascii", "-i", source, "-f", charmap,
+                                      locales->filePath(name)});
+        return localedef.waitForFinished(60000) && localedef.exitCode() == 0;
+    }
     static constexpr const char* latin9 = "fr_FR.ISO-8859-15";
+    static constexpr const char* sjis = "ja_JP.SJIS";
     static inline QTemporaryDir* locales = nullptr;
     static inline bool localedefOk = false;
 };
@@ -150,6 +187,30 @@ TEST_F(SystemCodesetTest, FileIsWrittenInTheLocalesCodePage)
     WriteCodeFile(path, QStringLiteral("'Prix : 5 €'\n"));
 
     EXPECT_EQ(readFile(path), "'Prix : 5 \xA4'\r\n");
+}
+
+// A file that reads back as other characters than the code is no saved code.
+TEST_F(SystemCodesetTest, ShiftJisLocaleWritesUtf8WhereTheTextWouldNotReadBack)
+{
+    ASSERT_TRUE(localedefOk) << "localedef needs the locales package";
+    QTemporaryDir dir;
+    TCodesetLocale locale(sjis, locales->path());
+    ASSERT_TRUE(locale.ok);
+    ASSERT_EQ(SystemCodeset(), "SHIFT_JIS");
+    const struct
+    {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("'日本'\n"), "'\x93\xFA\x96\x7B'\r\n"},
+        {QStringLiteral("'C:\\日本'\n"), "\xEF\xBB\xBF'C:\\\xE6\x97\xA5\xE6\x9C\xAC'\r\n"},
+        {QStringLiteral("'¥ ~'\n"), "\xEF\xBB\xBF'\xC2\xA5 ~'\r\n"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("MessageDlg.pas");
+        WriteCodeFile(path, c.text);
+        EXPECT_EQ(readFile(path).toHex(' '), c.bytes.toHex(' ')) << c.text.toStdString();
+    }
 }
 
 TEST(WriteCodeFile, ReplacesAnExistingFile)
@@ -281,7 +342,9 @@ void PrintTo(const Writer& w, std::ostream* os)
     *os << w.name;
 }
 
-const Writer writers[] = {{"Save", WriteCodeFile}, {"HandOff", WriteHandOffFile}};
+const Writer writers[] = {
+    {"Save", WriteCodeFile},
+    {"HandOff", [](const QString& path, const QString& text) { WriteHandOffFile(path, text); }}};
 
 class WriteCodeFileFailures : public testing::TestWithParam<std::tuple<Writer, FailureCase>>
 {
@@ -308,7 +371,8 @@ TEST_P(WriteCodeFileFailures, ReportsAndLosesNothing)
             writer.write(path, QString(20000, u'a') + "\n");
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
-            const bool handOff = writer.write == WriteHandOffFile && !c.handOffExpected.isEmpty();
+            const bool handOff =
+                std::string_view(writer.name) == "HandOff" && !c.handOffExpected.isEmpty();
             EXPECT_EQ(QString::fromStdString(e.what()),
                       (handOff ? c.handOffExpected : c.expected).arg(path));
         }
@@ -461,5 +525,122 @@ INSTANTIATE_TEST_SUITE_P(
                                     return path;
                                 }}),
     [](const testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
+
+// Writing in place where the new text is longer, and the file may not grow enough to hold it
+// (the limit on file size fails the write as a full disk would, on any file system).
+TEST(WriteCodeFile, InPlaceWriteThatCannotGrowLeavesTheOldFile)
+{
+    QTemporaryDir root;
+    const auto removable = qScopeGuard([&root] { makeRemovable(root.path()); });
+    const QString path = shutFolderWith(root.path(), 0666);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto restore = qScopeGuard([&saved] { setrlimit(RLIMIT_FSIZE, &saved); });
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restoreSignal = qScopeGuard([signal] { std::signal(SIGXFSZ, signal); });
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    {
+        TWithoutFileCapabilities asAnyUser;
+        ASSERT_TRUE(asAnyUser.dropped);
+        try {
+            WriteCodeFile(path, QString(8000, u'n'));
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()),
+                      "Stream write error in file \"" + path + "\". File too large");
+        }
+    }
+    EXPECT_EQ(readFile(path), goodText);
+}
+
+class CloseFailure : public testing::TestWithParam<Writer>
+{
+};
+
+TEST_P(CloseFailure, IsAnErrorAndLeavesTheOldFile)
+{
+    QTemporaryDir root;
+    const QString path = folderWithGoodFile(root.path() + "/remote");
+    closeFailsUnder = QFile::encodeName(root.path() + "/remote/").toStdString();
+    const auto restore = qScopeGuard([] { closeFailsUnder.clear(); });
+    try {
+        GetParam().write(path, "lost\n");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()).section(". ", 0, 0),
+                  "Stream write error in file \"" + path + "\"");
+    }
+    closeFailsUnder.clear();
+    EXPECT_EQ(readFile(path), goodText);
+    EXPECT_EQ(QDir(root.path() + "/remote").entryList(QDir::AllEntries | QDir::Hidden),
+              QStringList({".", "..", "MessageDlg.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(CodeFile, CloseFailure, testing::ValuesIn(writers),
+                         [](const testing::TestParamInfo<Writer>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The kernel's rule for links in shared folders, which a save that resolves the link itself
+// would pass by.
+struct StickyLinkCase
+{
+    const char* name;
+    unsigned linkOwner; // 0 for the user who saves
+    bool followed;
+};
+
+void PrintTo(const StickyLinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LinkInASharedFolder : public testing::TestWithParam<StickyLinkCase>
+{
+};
+
+TEST_P(LinkInASharedFolder, IsFollowedOnlyForItsOwnerOrTheFolders)
+{
+    if (!(CanGiveFilesTo(65534) && CanGiveFilesTo(65533)))
+        GTEST_SKIP() << "giving a link and its folder other owners needs root";
+    const StickyLinkCase& c = GetParam();
+    TCodesetLocale locale("C.UTF-8");
+    QTemporaryDir root;
+    const QString target = folderWithGoodFile(root.path() + "/mine");
+    const QString shared = root.path() + "/shared";
+    QDir().mkdir(shared);
+    const QByteArray folder = QFile::encodeName(shared);
+    chmod(folder.constData(), 01777);
+    ASSERT_EQ(chown(folder.constData(), 65534, 65534), 0);
+    const QString link = shared + "/MessageDlg.txt";
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(lchown(QFile::encodeName(link).constData(), c.linkOwner, c.linkOwner), 0);
+
+    try {
+        WriteCodeFile(link, "end;\n");
+        EXPECT_TRUE(c.followed);
+    } catch (const std::runtime_error& e) {
+        EXPECT_FALSE(c.followed);
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  "Cannot create file \"" + link +
+                      "\". It is a link that another user made in a shared folder, and such "
+                      "links are not followed");
+    }
+    EXPECT_EQ(readFile(target), c.followed ? QByteArray("\xEF\xBB\xBF"
+                                                        "end;\r\n")
+                                           : goodText);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(CodeFile, LinkInASharedFolder,
+                         testing::Values(StickyLinkCase{"OwnLink", 0, true},
+                                         StickyLinkCase{"FolderOwnersLink", 65534, true},
+                                         StickyLinkCase{"OtherUsersLink", 65533, false}),
+                         [](const testing::TestParamInfo<StickyLinkCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -125,6 +125,47 @@ TEST_P(WordWrapRows, AreTheRowsQtMakes)
     EXPECT_EQ(layout.textOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
+// A typed apostrophe is a pair; a row that ends between its halves makes two literals that each
+// show an apostrophe. For a pair, and a run of two pairs, at every offset around the end of the
+// first row, in a short paragraph (left to Qt's breaking) and in a long one.
+TEST(WordWrapRows, NeverPartAnApostrophePair)
+{
+    const QFont font("DejaVu Sans", 9);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const qreal width = 300;
+    QTextLayout plain(QString(400, u'i'), font);
+    plain.setTextOption(option);
+    plain.beginLayout();
+    QTextLine first = plain.createLine();
+    first.setLineWidth(width);
+    const int rowLength = first.textLength();
+    plain.endLayout();
+
+    for (const int tail : {10, 400}) {
+        for (const QString& pairs : {QStringLiteral("''"), QStringLiteral("''''")}) {
+            for (int offset = rowLength - 5; offset <= rowLength + 1; ++offset) {
+                const QString text = QString(offset, u'i') + pairs + QString(tail, u'i');
+                QTextLayout layout(text, font);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                LayOutWordWrapped(layout, text, width);
+                layout.endLayout();
+
+                QString joined;
+                for (const auto& [start, length] : rowsOf(layout)) {
+                    const QString row = text.mid(start, length);
+                    const qsizetype before = row.size() - QString(row).remove(u'\'').size();
+                    EXPECT_EQ(before % 2, 0) << "offset " << offset << ": " << row.toStdString();
+                    joined += row;
+                }
+                EXPECT_EQ(joined, text);
+                EXPECT_GE(layout.lineCount(), 2);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WordWrap, WordWrapRows,
                          testing::Combine(testing::ValuesIn(texts), testing::ValuesIn(setups)),
                          [](const testing::TestParamInfo<WordWrapRows::ParamType>& info) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,12 +78,13 @@ protected:
                program.toUtf8() + "\" " + fieldCode + '\n' + more;
     }
 
-    RequestResult request(const QString& file, const QString& parameters)
+    // "edit" a file or "show" a folder.
+    RequestResult request(const QString& verb, const QString& file)
     {
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(path("home"));
-        process.start(QStringLiteral(LAUNCH_REQUEST), {"open", file, parameters});
+        process.start(QStringLiteral(LAUNCH_REQUEST), {verb, file});
         if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
             return {-1, QString::fromUtf8(process.readAllStandardError())};
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
@@ -104,6 +106,39 @@ protected:
 };
 
 const QByteArray textDefault = "[Default Applications]\ntext/plain=editor.desktop\n";
+
+// The editor GIO starts is the process it reports, which is watched until it ends: the editor
+// here stays open until the test lets it go.
+class EditorProcess : public TPrivateDesktop
+{
+};
+
+TEST_F(EditorProcess, IsReportedAndWatchedUntilItEnds)
+{
+    const QString release = path("release");
+    ASSERT_EQ(mkfifo(QFile::encodeName(release).constData(), 0600), 0);
+    write("stand ins/editor", "#!/bin/sh\nread line < '" + release.toUtf8() + "'\n");
+    QFile::setPermissions(path("stand ins/editor"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write("data/applications/editor.desktop", entry("Editor", path("stand ins/editor"), "%f"));
+    write("config/mimeapps.list", textDefault);
+    write("Code.tmp", "begin\r\nend;\r\n");
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(LAUNCH_REQUEST), {"edit", path("Code.tmp")});
+    ASSERT_TRUE(process.waitForReadyRead(30000));
+    ASSERT_TRUE(process.canReadLine() || process.waitForReadyRead(30000));
+    EXPECT_EQ(process.readLine(), "editor running\n");
+
+    QFile fifo(release);
+    ASSERT_TRUE(fifo.open(QIODevice::WriteOnly));
+    fifo.write("done\n");
+    fifo.close();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAll(), "editor ended\n");
+}
 
 struct PathCase
 {
@@ -128,7 +163,7 @@ TEST_P(TextEditor, GetsTheFilesPathAsOneArgument)
     const QString file = path(GetParam().relative);
     write(GetParam().relative, "begin\r\nend;\r\n");
 
-    const RequestResult result = request("notepad.exe", file);
+    const RequestResult result = request("edit", file);
 
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(startedNote(), editor + '\n' + file + '\n');
@@ -172,7 +207,7 @@ TEST_P(TerminalEditor, RunsInsideTheTerminalFoundOnThePath)
     const QString file = path("my code/Code.tmp");
     write("my code/Code.tmp", "begin\r\nend;\r\n");
 
-    const RequestResult result = request("notepad.exe", file);
+    const RequestResult result = request("edit", file);
 
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(startedNote(),
@@ -223,7 +258,7 @@ TEST_P(DefaultEditor, IsTheOneTheDesktopWouldChoose)
     const QString file = path("Code.tmp");
     write("Code.tmp", "begin\r\nend;\r\n");
 
-    const RequestResult result = request("notepad.exe", file);
+    const RequestResult result = request("edit", file);
 
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(startedNote(), path("stand ins/" + GetParam().chosen) + '\n' + file + '\n');
@@ -285,7 +320,7 @@ TEST_P(EditorFailure, IsReportedWithTheFilesPath)
     const QString file = path("program folder/Code.tmp");
     write("program folder/Code.tmp", "begin\r\nend;\r\n");
 
-    const RequestResult result = request("notepad.exe", file);
+    const RequestResult result = request("edit", file);
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, GetParam().message.arg(file));
@@ -317,7 +352,7 @@ TEST_F(FileManager, ShowsTheFolder)
     const QString folder = path("program folder");
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const RequestResult result = request(folder + '/', QString());
+    const RequestResult result = request("show", folder + '/');
 
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     // GIO hands a local folder over as its path, even to an entry that takes URIs.
@@ -329,7 +364,7 @@ TEST_F(FileManager, MissingOneIsReported)
     const QString folder = path("program folder") + '/';
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const RequestResult result = request(folder, QString());
+    const RequestResult result = request("show", folder);
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "No file manager is set up to show the folder \"" + folder + '"');
@@ -339,7 +374,7 @@ TEST_F(FileManager, FolderThatIsGoneIsReportedWithTheReason)
 {
     const QString folder = path("removed folder") + '/';
 
-    const RequestResult result = request(folder, QString());
+    const RequestResult result = request("show", folder);
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.output.startsWith("Cannot show the folder \"" + folder + "\": "));

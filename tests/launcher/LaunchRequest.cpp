@@ -3,23 +3,51 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+// Tells whether the desktop named the editor's process, and, while a test holds the editor
+// open, waits for it to end.
+void followEditor(const TStartedProgram* editor)
+{
+    if (!editor) {
+        std::puts("editor not reported");
+        return;
+    }
+    std::puts(editor->isRunning() ? "editor running" : "editor ended");
+    std::fflush(stdout);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (editor->isRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::puts(editor->isRunning() ? "editor still running" : "editor ended");
+}
+
+} // namespace
 
 // Makes one shell request with the desktop launcher in a process of its own, so that a test
 // chooses every variable GIO reads (GLib keeps the XDG folders it first sees for the life of a
-// process). Exits with 0 when the request was carried out, 1 with the error's message on standard
-// output when it failed, and 2 when it left a child process behind for this one to reap.
+// process): "edit FILE" opens the file in the text editor, "show FOLDER" shows the folder.
+// Exits with 0 when the request was carried out, 1 with the error's message on standard output
+// when it failed, and 2 when it left a child process behind for this one to reap.
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fputs("usage: launch_request VERB FILE PARAMETERS\n", stderr);
+    const bool edit = argc == 3 && std::strcmp(argv[1], "edit") == 0;
+    if (!edit && !(argc == 3 && std::strcmp(argv[1], "show") == 0)) {
+        std::fputs("usage: launch_request edit FILE | show FOLDER\n", stderr);
         return 64;
     }
+    TDesktopShellLauncher launcher;
     try {
-        TDesktopShellLauncher().execute(nullptr, QString::fromUtf8(argv[1]),
-                                        QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+        if (edit)
+            followEditor(launcher.openInTextEditor(QFile::decodeName(argv[2])).get());
+        else
+            launcher.showFolder(QFile::decodeName(argv[2]));
     } catch (const std::runtime_error& error) {
         std::fputs(error.what(), stdout);
         return 1;

@@ -10,27 +10,15 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
-
-namespace {
-
-// Each shell request as "verb|file|parameters", and whether the main window owned it.
-QStringList requestsOf(const TRecordingShellLauncher& launcher, const QWidget* owner)
-{
-    QStringList described;
-    for (const TRecordingShellLauncher::Request& r : launcher.requests) {
-        EXPECT_EQ(r.owner, owner);
-        described << r.verb + '|' + r.file + '|' + r.parameters;
-    }
-    return described;
-}
-
-} // namespace
 
 class HandOff : public TWindowFixture
 {
@@ -41,6 +29,7 @@ protected:
         QString asked;
         TModalAnswerer<QMessageBox> answerer([&](QMessageBox* box) {
             asked = box->text();
+            reason = box->informativeText();
             ++questions;
             EXPECT_EQ(box->windowTitle(), "Error");
             EXPECT_EQ(box->icon(), QMessageBox::Critical);
@@ -65,6 +54,7 @@ protected:
     }
 
     int questions = 0;
+    QString reason;
 };
 
 TEST_F(HandOff, TwoHandOffsLeaveOneFileWithTheSecondText)
@@ -76,8 +66,7 @@ TEST_F(HandOff, TwoHandOffsLeaveOneFileWithTheSecondText)
     click("Button10");
 
     EXPECT_EQ(readFile(path), "\xEF\xBB\xBFsecond");
-    const QString start = "open|notepad.exe|" + path;
-    EXPECT_EQ(requestsOf(launcher, form.get()), QStringList({start, start}));
+    EXPECT_EQ(launcher.requests, QStringList({"edit|" + path, "edit|" + path}));
 }
 
 TEST_F(HandOff, HandedOffBytesEqualSavedBytes)
@@ -138,7 +127,7 @@ TEST_P(HandOffOverALink, ReplacesTheLinkAndLeavesItsTargetAlone)
     EXPECT_FALSE(QFileInfo(path).isSymLink());
     EXPECT_EQ(readFile(path), EncodeCodeText("handed off", SystemCodeset()));
     EXPECT_EQ(readFile(target), GetParam().targetExists ? "precious" : "<unreadable>");
-    EXPECT_EQ(requestsOf(launcher, form.get()), QStringList{"open|notepad.exe|" + path});
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + path});
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
@@ -158,11 +147,103 @@ TEST_F(HandOff, ClosingRemovesTheFileWithoutAQuestion)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(HandOff, ClosingRemovesAFileLeftByAnEarlierRun)
+// The close removes only what this run handed off, as it handed it off, once its editor is done
+// with it; everything else stays, without a question.
+struct CloseCase
 {
-    writeFile(TForm1::temporaryFilePath(), "left over");
+    const char* name;
+    enum { Ended, Running, NotReported } editor;
+    bool handedOff;
+    void (*meanwhile)(const QString& path);
+    bool removed;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClosingAfterAHandOff : public HandOff, public testing::WithParamInterface<CloseCase>
+{
+protected:
+    void TearDown() override
+    {
+        HandOff::TearDown();
+        editor.closeWriteChannel();
+        editor.waitForFinished();
+    }
+
+    QProcess editor; // reads until told to stop, as an editor stays open
+};
+
+TEST_P(ClosingAfterAHandOff, RemovesOnlyTheFileThisRunWroteOnceNothingNeedsIt)
+{
+    const CloseCase& c = GetParam();
+    const QString path = TForm1::temporaryFilePath();
+    if (c.editor == CloseCase::Running) {
+        editor.start("cat", QStringList());
+        ASSERT_TRUE(editor.waitForStarted());
+        launcher.startEditor = [this] {
+            return std::make_unique<TStartedProgram>(editor.processId());
+        };
+    } else if (c.editor == CloseCase::NotReported) {
+        launcher.startEditor = [] { return std::unique_ptr<TStartedProgram>(); };
+    }
+    if (c.handedOff) {
+        memo("Memo2")->setPlainText("handed off");
+        click("Button10");
+    } else {
+        writeFile(path, "left over");
+    }
+    if (c.meanwhile)
+        c.meanwhile(path);
+    const QByteArray before = readFile(path);
+
     EXPECT_EQ(closeAnswering(QMessageBox::No), "");
-    EXPECT_FALSE(QFile::exists(TForm1::temporaryFilePath()));
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(readFile(path), c.removed ? QByteArray("<unreadable>") : before);
+    EXPECT_FALSE(form->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosingAfterAHandOff,
+    testing::Values(
+        CloseCase{"EditorEnded", CloseCase::Ended, true, nullptr, true},
+        CloseCase{"EditorStillOpen", CloseCase::Running, true, nullptr, false},
+        CloseCase{"EditorNotReported", CloseCase::NotReported, true, nullptr, false},
+        CloseCase{"SavedFromTheEditor", CloseCase::Ended, true,
+                  [](const QString& path) { writeFile(path, "handed off, then edited"); }, false},
+        CloseCase{"ReplacedByAnotherRun", CloseCase::Ended, true,
+                  [](const QString& path) {
+                      writeFile(path + ".other", "another run's code");
+                      // Renamed over the name, as the other run's hand-off does.
+                      ::rename(QFile::encodeName(path + ".other"), QFile::encodeName(path));
+                  },
+                  false},
+        CloseCase{"LeftByAnEarlierRun", CloseCase::Ended, false, nullptr, false}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// A system-wide install or a read-only folder cannot take the file; the user's own runtime folder
+// can, and the file goes from there as well.
+TEST_F(HandOff, ProgramFolderThatCannotTakeTheFileHandsOffFromTheUsersRuntimeFolder)
+{
+    SKIP_UNLESS_MOUNTING();
+    QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString path = runtime.filePath("Code.tmp");
+    {
+        const auto held = readOnlyProgramFolder();
+        ASSERT_TRUE(held->mounted && held->error.empty()) << held->error;
+        memo("Memo2")->setPlainText("handed off");
+        EXPECT_EQ(errorShownBy("Button10"), "");
+        EXPECT_FALSE(QFile::exists(TForm1::programFolder() + "Code.tmp"));
+        EXPECT_EQ(readFile(path), EncodeCodeText("handed off", SystemCodeset()));
+        EXPECT_EQ(launcher.requests, QStringList{"edit|" + path});
+        EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    }
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(HandOff, ClosingWithNoFileAsksNothing)
@@ -186,7 +267,9 @@ class CleanUpQuestion : public HandOff, public testing::WithParamInterface<Clean
 TEST_P(CleanUpQuestion, AskedOnceWhenTheFileCannotBeDeleted)
 {
     SKIP_UNLESS_MOUNTING();
-    writeFile(TForm1::temporaryFilePath(), "held");
+    const QString path = TForm1::temporaryFilePath();
+    click("Button2");
+    click("Button10");
     {
         const auto held = readOnlyProgramFolder();
         ASSERT_TRUE(held->mounted && held->error.empty()) << held->error;
@@ -194,10 +277,13 @@ TEST_P(CleanUpQuestion, AskedOnceWhenTheFileCannotBeDeleted)
                   "Cannot clean-up generated temp file  (Code.tmp) from the application folder. "
                   "Do you want to open \r\nthe application folder?");
     }
+    EXPECT_EQ(reason, "\"" + path + "\": Read-only file system.");
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(form->isVisible());
-    const QStringList opened{"open|" + TForm1::programFolder() + '|'};
-    EXPECT_EQ(requestsOf(launcher, form.get()), GetParam().opensFolder ? opened : QStringList());
+    QStringList requests{"edit|" + path};
+    if (GetParam().opensFolder)
+        requests << "show|" + TForm1::programFolder();
+    EXPECT_EQ(launcher.requests, requests);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CleanUpQuestion,
@@ -268,7 +354,9 @@ TEST_F(DesktopHandOff, NoTextEditorIsReportedAndTheCodeStaysInTheFile)
 TEST_F(DesktopHandOff, FolderThatCannotBeShownIsReportedAndTheCloseGoesOn)
 {
     SKIP_UNLESS_MOUNTING();
-    writeFile(TForm1::temporaryFilePath(), "held");
+    click("Button2");
+    // No editor is set up here, which is reported; the file is this run's all the same.
+    EXPECT_NE(errorShownBy("Button10"), "");
     QString reported;
     std::optional<TModalAnswerer<QMessageBox>> errorAnswerer;
     {

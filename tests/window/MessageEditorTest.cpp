@@ -1,9 +1,13 @@
 #include "TWindowFixture.h"
 
+#include "DialogCodeGenerator.h"
 #include "EditorLines.h"
+#include "Utf8Text.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using MessageEditor = TWindowFixture;
 
@@ -186,4 +190,38 @@ TEST_F(MessageEditor, CopyPutsTheWholeTextOnTheClipboardAndLeavesItSelected)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "First line\nSecond line\n");
     EXPECT_EQ(memo("Memo1")->textCursor().selectedText().size(),
               memo("Memo1")->toPlainText().size());
+}
+
+// With word wrap on, each row is a literal of its own; a typed apostrophe at any offset around the
+// end of a row still shows as one apostrophe in the dialog, and the editor shows the rows the
+// generator reads.
+TEST_F(MessageEditor, WrappedRowsKeepATypedApostropheWhole)
+{
+    QPlainTextEdit* editor = memo("Memo1");
+    const QString word(300, u'i');
+    editor->setPlainText(word);
+    const QStringList plainRows = EditorLines(*editor);
+    ASSERT_GE(plainRows.size(), 2);
+    const int rowLength = plainRows.first().size();
+
+    for (int offset = rowLength - 3; offset <= rowLength + 1; ++offset) {
+        editor->setPlainText(word);
+        QTextCursor caret = editor->textCursor();
+        caret.setPosition(offset);
+        editor->setTextCursor(caret);
+        QTest::keyClick(editor, Qt::Key_Apostrophe);
+        ASSERT_EQ(editor->toPlainText(), word.left(offset) + "''" + word.mid(offset));
+
+        const QStringList rows = EditorLines(*editor);
+        const QTextLayout* shown = editor->document()->firstBlock().layout();
+        QStringList shownRows;
+        for (int i = 0; i < shown->lineCount(); ++i)
+            shownRows << editor->toPlainText().mid(shown->lineAt(i).textStart(),
+                                                   shown->lineAt(i).textLength());
+        EXPECT_EQ(shownRows, rows) << "offset " << offset;
+        const std::string displayed = DisplayedMessage(GeneratorLines(rows));
+        EXPECT_EQ(QString::fromStdString(displayed).remove("\r\n"),
+                  word.left(offset) + "'" + word.mid(offset))
+            << "offset " << offset;
+    }
 }

@@ -198,6 +198,71 @@ TEST_F(OutputZone, SavingOverAnExistingFileAsksFirst)
     EXPECT_TRUE(readFile(path).startsWith("\xEF\xBB\xBFMessageDlg"));
 }
 
+// Saving onto a link writes its target, which the question names; a link that points at nothing
+// is asked about too.
+struct LinkCase
+{
+    const char* name;
+    bool targetExists;
+    QMessageBox::StandardButton answer;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SavingOntoALink : public OutputZone, public testing::WithParamInterface<LinkCase>
+{
+};
+
+TEST_P(SavingOntoALink, AsksAboutTheTargetItWrites)
+{
+    const LinkCase& c = GetParam();
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("Target.txt");
+    if (c.targetExists)
+        writeFile(target, "old");
+    const QString link = folder.filePath("Link.txt");
+    ASSERT_TRUE(QFile::link(target, link));
+    click("Button2");
+
+    QStringList questions;
+    TModalAnswerer<QFileDialog> answerer([&](QFileDialog* dialog) {
+        typeFileName(dialog, link);
+        TModalAnswerer<QMessageBox> confirmation([&](QMessageBox* box) {
+            questions << box->text();
+            box->button(c.answer)->click();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    click("Button4");
+
+    const QString expected =
+        c.targetExists ? "\"" + link + "\" is a link to \"" + target +
+                             "\".\nDo you want to replace \"" + target + "\"?"
+                       : "\"" + link + "\" is a link to \"" + target +
+                             "\", which does not exist.\nDo you want to create \"" + target + "\"?";
+    EXPECT_EQ(questions, QStringList{expected});
+    const QByteArray before = c.targetExists ? QByteArray("old") : QByteArray("<unreadable>");
+    if (c.answer == QMessageBox::Yes)
+        EXPECT_TRUE(readFile(target).startsWith("\xEF\xBB\xBFMessageDlg"));
+    else
+        EXPECT_EQ(readFile(target), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SavingOntoALink,
+                         testing::Values(LinkCase{"ToAFileReplaced", true, QMessageBox::Yes},
+                                         LinkCase{"ToAFileKept", true, QMessageBox::No},
+                                         LinkCase{"DanglingCreated", false, QMessageBox::Yes},
+                                         LinkCase{"DanglingLeftAlone", false, QMessageBox::No}),
+                         [](const testing::TestParamInfo<LinkCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(OutputZone, FailedSaveShowsTheErrorAndLosesNothing)
 {
     SKIP_UNLESS_MOUNTING();
