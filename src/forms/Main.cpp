@@ -176,6 +176,11 @@ void TForm1::Memo1KeyPress(QKeyEvent* event)
     if (!event->text().contains(u'\''))
         return;
     event->accept();
+    // With Ctrl, Alt or Meta the key is a command rather than typing, and types nothing.
+    const Qt::KeyboardModifiers typing =
+        Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
+    if (event->modifiers() & ~typing)
+        return;
     ui->Memo1->insertPlainText(withDoubledApostrophes(event->text()));
 }
 
