@@ -10,6 +10,7 @@
 #include "TDialogPreview.h"
 #include "TShellLauncher.h"
 #include "Utf8Text.h"
+#include "WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -21,7 +22,10 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -78,14 +82,48 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), shellLauncher(shellLauncher)
 {
     ui->setupUi(this);
+    scrollWhereTooSmall();
     FormCreate();
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
     if (QAbstractButton* selected = DialogTypeItems->checkedButton())
         selected->setFocus();
 
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    move(desktop.center() - rect().center());
+    placeOnScreen();
+}
+
+// On a screen smaller than the layout the window scrolls it, so that every command can still be
+// reached, rather than squeezing or hiding controls.
+void TForm1::scrollWhereTooSmall()
+{
+    auto* content = new QWidget;
+    content->setMinimumSize(size());
+    content->setLayout(layout()); // Panel1 and Panel2 go with it
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("FormScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    auto* frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(QMargins());
+    frameLayout->addWidget(area);
+}
+
+void TForm1::placeOnScreen()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect desktop = primary->virtualGeometry();
+    const QScreen* shownOn = QGuiApplication::screenAt(desktop.center());
+    // The desktop's frame is known only once the window is shown; the style's window frame
+    // stands in for it.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QRect place =
+        WindowPlacement(size(), QMargins(border, titleBar + border, border, border), desktop,
+                        (shownOn ? shownOn : primary)->availableGeometry());
+    resize(place.size());
+    move(place.topLeft());
 }
 
 TForm1::~TForm1() = default;
