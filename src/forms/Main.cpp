@@ -6,6 +6,7 @@
 #include "DialogCodeGenerator.h"
 #include "EditorLines.h"
 #include "ErrorBox.h"
+#include "FreedMemory.h"
 #include "TBusyCursor.h"
 #include "TDialogPreview.h"
 #include "TShellLauncher.h"
@@ -243,7 +244,9 @@ void TForm1::CheckBox13Click()
 
 void TForm1::Button7Click()
 {
+    // Clearing also drops the undo history, which holds every text pasted.
     ui->Memo1->clear();
+    ReturnFreedMemoryLater();
 }
 
 void TForm1::Button8Click()
@@ -376,6 +379,7 @@ void TForm1::Button5Click()
 void TForm1::Button9Click()
 {
     ui->Memo2->clear();
+    ReturnFreedMemoryLater();
 }
 
 void TForm1::Button10Click()

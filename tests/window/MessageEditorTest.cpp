@@ -217,10 +217,16 @@ TEST_F(MessageEditor, ClearEmptiesTheEditorAndDisablesItsCommands)
 {
     typeText(memo("Memo1"), "Hello");
     ASSERT_TRUE(button("Button7")->isEnabled());
+    QGuiApplication::clipboard()->setText(" there");
+    memo("Memo1")->paste();
     click("Button7");
     EXPECT_TRUE(memo("Memo1")->toPlainText().isEmpty());
     EXPECT_FALSE(button("Button7")->isEnabled());
     EXPECT_FALSE(button("Button8")->isEnabled());
+    // The undo history would hold on to every text typed or pasted.
+    EXPECT_EQ(memo("Memo1")->document()->availableUndoSteps(), 0);
+    memo("Memo1")->undo();
+    EXPECT_TRUE(memo("Memo1")->toPlainText().isEmpty());
 }
 
 TEST_F(MessageEditor, CopyPutsTheWholeTextOnTheClipboardAndLeavesItSelected)
