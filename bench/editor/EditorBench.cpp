@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -134,6 +135,39 @@ std::pair<double, double> Alternate(int runs, const Case& subject, const Case& b
         baselineTimes.push_back(baselineTime);
     }
     return {median(subjectTimes), median(baselineTimes)};
+}
+
+namespace {
+
+long statusKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+long ResidentKilobytes()
+{
+    return statusKilobytes("VmRSS:");
+}
+
+long PeakKilobytes()
+{
+    return statusKilobytes("VmHWM:");
+}
+
+void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 void PrintGoal(const Goal& goal)

@@ -69,6 +69,12 @@ struct Case
 // of its cost; setUp and the events it leaves run untimed.
 std::pair<double, double> Alternate(int runs, const Case& subject, const Case& baseline);
 
+// The process's memory in kB as the system counts it: resident now, and at its peak since the
+// start or the last ResetPeakMemory().
+long ResidentKilobytes();
+long PeakKilobytes();
+void ResetPeakMemory();
+
 struct Goal
 {
     const char* what;

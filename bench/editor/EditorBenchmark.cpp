@@ -3,10 +3,13 @@
 // - "Generate Code" against one layout pass over the message at the editor's width plus filling
 //   the code view with the finished code, and against itself on half the message;
 // - a letter typed at the end of a large message against one typed into a one-line message, and
-//   an apostrophe against a letter at the same place.
+//   an apostrophe against a letter at the same place;
+// - the memory held after two pastes of 5 MB and "Clear", against that before the pastes.
 
 #include "EditorBench.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -22,6 +25,32 @@ int main(int argc, char** argv)
 {
     TBenchApplication app(argc, argv);
     TIdleShellLauncher launcher;
+
+    // First, while the process holds little else: two pastes of 5 MB of ordinary lines, then
+    // "Clear". The clipboard's copy is dropped before Clear, as it belongs to no editor.
+    TWindow cleared(launcher);
+    if (!cleared.ready()) {
+        std::fprintf(stderr, "The main window or its Memo1 was not shown\n");
+        return 1;
+    }
+    auto* clear = cleared.form.findChild<QAbstractButton*>(QStringLiteral("Button7"));
+    const long beforePastes = ResidentKilobytes();
+    ResetPeakMemory();
+    QApplication::clipboard()->setText(OrdinaryMessage(5 * megabyte, 5 * paragraphCount));
+    cleared.memo1->setFocus();
+    for (int paste = 0; paste < 2; ++paste)
+        QTest::keyClick(cleared.memo1, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const long afterPastes = ResidentKilobytes();
+    const long peak = PeakKilobytes();
+    QApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    clear->click();
+    QCoreApplication::processEvents();
+    // What the event loop does once the click is handled; processEvents() leaves it out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const long afterClear = ResidentKilobytes();
+
     TWindow large(launcher);
     TWindow larger(launcher);
     TWindow small(launcher);
@@ -71,9 +100,13 @@ int main(int argc, char** argv)
     std::printf("  letter typed into a one-line message    %10.3f\n", letterInOneLine);
     std::printf("  apostrophe typed at the end of 1 MB     %10.3f  (letter beside it: %.3f)\n",
                 apostropheInLarge, letterAgain);
+    std::printf(
+        "memory, MB: before the pastes %.1f, after them %.1f, peak %.1f, after Clear %.1f\n",
+        beforePastes / 1024.0, afterPastes / 1024.0, peak / 1024.0, afterClear / 1024.0);
     std::printf("\n");
 
     const Goal goals[] = {
+        {"memory after Clear / before the pastes", double(afterClear) / beforePastes, 1.3},
         {"Generate Code 1 MB / floor", generate1 / floor, 1.5},
         {"Generate Code 2 MB / 1 MB", generate2 / generate1Again, 2.2},
         {"letter at end of 1 MB / in one line", letterInLarge / letterInOneLine, 2.0},

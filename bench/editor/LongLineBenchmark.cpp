@@ -6,7 +6,9 @@
 // - the same on 1 MB against 300 KB without spaces;
 // - a letter typed at the end of the 1 MB paragraph, and pasting the paragraph, against one
 //   layout pass of that paragraph at the message editor's width and font: the least an editor
-//   that lays out a paragraph whole can do.
+//   that lays out a paragraph whole can do;
+// - a key at the end of one paragraph of 5 MB, word wrap on and off, against a key at the end of
+//   5 MB of ordinary paragraphs.
 
 #include "EditorBench.h"
 
@@ -113,6 +115,32 @@ int main(int argc, char** argv)
                   layoutPass);
     const auto [paste, layoutPassBesidePaste] = Alternate(runs, longWrapped.paste(), layoutPass);
 
+    // A key at the end of 5 MB in one paragraph, with word wrap on and off, against a key at the
+    // end of 5 MB in ordinary paragraphs.
+    // Without the final line break, so that the key goes into the paragraph itself.
+    TMessageWindow fiveWrapped(launcher, OrdinaryMessage(5 * megabyte, 1).chopped(1), true);
+    TMessageWindow fiveUnwrapped(launcher, fiveWrapped.text, false);
+    TMessageWindow fiveOrdinary(launcher, OrdinaryMessage(5 * megabyte, 5 * ordinaryParagraphs),
+                                true);
+    for (TMessageWindow* window : {&fiveWrapped, &fiveUnwrapped, &fiveOrdinary}) {
+        window->memo1->setPlainText(window->text);
+        if (!window->ready()) {
+            std::fprintf(stderr, "The main window or one of the controls driven was not shown\n");
+            return 1;
+        }
+    }
+    const auto keyAtEnd = [](TMessageWindow& window) {
+        return Case{[&window] {
+                        window.memo1->setFocus();
+                        window.memo1->moveCursor(QTextCursor::End);
+                    },
+                    [&window] { QTest::keyClick(window.memo1, 'a'); }};
+    };
+    const auto [keyWrapped, keyOrdinaryBesideWrapped] =
+        Alternate(runs, keyAtEnd(fiveWrapped), keyAtEnd(fiveOrdinary));
+    const auto [keyUnwrapped, keyOrdinaryBesideUnwrapped] =
+        Alternate(runs, keyAtEnd(fiveUnwrapped), keyAtEnd(fiveOrdinary));
+
     std::printf("medians, ms:                     paste    baseline   Generate   baseline\n");
     const auto row = [](const char* what, const PasteAndGenerate& r) {
         std::printf("  %-28s %9.1f %9.1f %9.1f %9.1f\n", what, r.paste, r.pasteBaseline, r.generate,
@@ -123,8 +151,12 @@ int main(int argc, char** argv)
     row("1 MB / 300 KB no spaces", growth);
     std::printf("  letter typed at the end of 1 MB without spaces %9.1f  (layout pass %.1f)\n",
                 letter, layoutPassBesideLetter);
-    std::printf("  pasting 1 MB without spaces                    %9.1f  (layout pass %.1f)\n\n",
+    std::printf("  pasting 1 MB without spaces                    %9.1f  (layout pass %.1f)\n",
                 paste, layoutPassBesidePaste);
+    std::printf("  key at the end of one 5 MB paragraph           %9.3f  (5 MB of lines %.3f)\n",
+                keyWrapped, keyOrdinaryBesideWrapped);
+    std::printf("  same, word wrap off                            %9.3f  (5 MB of lines %.3f)\n\n",
+                keyUnwrapped, keyOrdinaryBesideUnwrapped);
 
     const Goal goals[] = {
         {"paste 1 MB no spaces / ordinary", wrapped.paste / wrapped.pasteBaseline, 2.0},
@@ -135,6 +167,9 @@ int main(int argc, char** argv)
         {"paste 1 MB / 300 KB no spaces", growth.paste / growth.pasteBaseline, 4.0},
         {"Generate 1 MB / 300 KB no spaces", growth.generate / growth.generateBaseline, 4.0},
         {"letter at end of 1 MB no spaces / layout pass", letter / layoutPassBesideLetter, 1.5},
+        {"key at end of 5 MB paragraph / 5 MB of lines", keyWrapped / keyOrdinaryBesideWrapped,
+         2.0},
+        {"same, word wrap off / 5 MB of lines", keyUnwrapped / keyOrdinaryBesideUnwrapped, 2.0},
     };
     for (const Goal& goal : goals)
         PrintGoal(goal);

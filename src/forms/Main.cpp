@@ -7,11 +7,13 @@
 #include "DialogTargets.h"
 #include "EditorLines.h"
 #include "ErrorBox.h"
+#include "FreedMemory.h"
 #include "TBusyCursor.h"
 #include "TDialogPreview.h"
 #include "TSaveDialog.h"
 #include "TShellLauncher.h"
 #include "Utf8Text.h"
+#include "WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -23,7 +25,10 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <stdexcept>
@@ -86,14 +91,48 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), shellLauncher(shellLauncher)
 {
     ui->setupUi(this);
+    scrollWhereTooSmall();
     FormCreate();
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
     if (QAbstractButton* selected = DialogTypeItems->checkedButton())
         selected->setFocus();
 
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    move(desktop.center() - rect().center());
+    placeOnScreen();
+}
+
+// On a screen smaller than the layout the window scrolls it, so that every command can still be
+// reached, rather than squeezing or hiding controls.
+void TForm1::scrollWhereTooSmall()
+{
+    auto* content = new QWidget;
+    content->setMinimumSize(size());
+    content->setLayout(layout()); // Panel1 and Panel2 go with it
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("FormScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    auto* frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(QMargins());
+    frameLayout->addWidget(area);
+}
+
+void TForm1::placeOnScreen()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect desktop = primary->virtualGeometry();
+    const QScreen* shownOn = QGuiApplication::screenAt(desktop.center());
+    // The desktop's frame is known only once the window is shown; the style's window frame
+    // stands in for it.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QRect place =
+        WindowPlacement(size(), QMargins(border, titleBar + border, border, border), desktop,
+                        (shownOn ? shownOn : primary)->availableGeometry());
+    resize(place.size());
+    move(place.topLeft());
 }
 
 TForm1::~TForm1() = default;
@@ -185,6 +224,11 @@ void TForm1::Memo1KeyPress(QKeyEvent* event)
     if (!event->text().contains(u'\''))
         return;
     event->accept();
+    // With Ctrl, Alt or Meta the key is a command rather than typing, and types nothing.
+    const Qt::KeyboardModifiers typing =
+        Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
+    if (event->modifiers() & ~typing)
+        return;
     ui->Memo1->insertPlainText(withDoubledApostrophes(event->text()));
 }
 
@@ -209,7 +253,9 @@ void TForm1::CheckBox13Click()
 
 void TForm1::Button7Click()
 {
+    // Clearing also drops the undo history, which holds every text pasted.
     ui->Memo1->clear();
+    ReturnFreedMemoryLater();
 }
 
 void TForm1::Button8Click()
@@ -364,6 +410,7 @@ void TForm1::Button5Click()
 void TForm1::Button9Click()
 {
     ui->Memo2->clear();
+    ReturnFreedMemoryLater();
 }
 
 void TForm1::Button10Click()

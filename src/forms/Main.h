@@ -66,6 +66,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void scrollWhereTooSmall();
+    void placeOnScreen();
     void FormCreate();
     void FormClose();
     void CreateMessageDlg();

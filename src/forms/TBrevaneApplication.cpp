@@ -2,6 +2,14 @@
 
 #include "ErrorBox.h"
 
+TBrevaneApplication::TBrevaneApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt takes the name from the program file otherwise, "brevane" as the menu entry starts it.
+    // The display name follows the name; set on its own, Qt would append it to every window's
+    // title.
+    setApplicationName(QStringLiteral("Brevane"));
+}
+
 bool TBrevaneApplication::notify(QObject* receiver, QEvent* event)
 {
     try {

@@ -7,7 +7,8 @@
 class TBrevaneApplication : public QApplication
 {
 public:
-    using QApplication::QApplication;
+    // The application is "Brevane" whatever its program file is called.
+    TBrevaneApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 QStringList RegisterFontFiles(const QString& folder, const QStringList& fileNames)
 {
@@ -22,11 +23,16 @@ QStringList RegisterFontFiles(const QString& folder, const QStringList& fileName
 
 void RegisterBundledFonts()
 {
-    // fontconfig does not index this folder, so without registering them the windows would get
-    // a substitute with other metrics and the pixel layouts would not fit their captions.
-    RegisterFontFiles(QStringLiteral("/usr/share/wine/fonts"),
+    // A substitute with other metrics would not fit the captions into the pixel layouts.
+    RegisterFontFiles(QStringLiteral(":/fonts"),
                       {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")});
-    // The "MS Sans Serif" shipped there is a bitmap font, which fontconfig commonly refuses, and
-    // it has no 11-pixel size; Tahoma has the same metrics and draws every size.
+    // Wine's "MS Sans Serif" is a bitmap font, which fontconfig commonly refuses, and it has no
+    // 11-pixel size; Tahoma has the same metrics and draws every size.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"));
+    // Where no rendering rules are set up, fontconfig hints fully, which widens Tahoma's words by
+    // a pixel or more; the layouts are made for the narrower text of vertical hinting, Debian's
+    // own rule, which is asked for whatever rules a machine has.
+    QFont hinted = QGuiApplication::font();
+    hinted.setHintingPreference(QFont::PreferVerticalHinting);
+    QGuiApplication::setFont(hinted);
 }

@@ -7,6 +7,6 @@
 // missing or unreadable; returns the font families that were added.
 QStringList RegisterFontFiles(const QString& folder, const QStringList& fileNames);
 
-// Makes "Tahoma" and "MS Sans Serif", which the window layouts name, available from the
-// metric-compatible fonts Debian ships with Wine; does nothing where they are not installed.
+// Makes "Tahoma" and "MS Sans Serif", which the window layouts name, available from the Tahoma
+// built into the program, whatever fonts the machine has. Needs InitBrevaneResources() first.
 void RegisterBundledFonts();

@@ -5,4 +5,5 @@
 void InitBrevaneResources()
 {
     Q_INIT_RESOURCE(brevane);
+    Q_INIT_RESOURCE(fonts);
 }

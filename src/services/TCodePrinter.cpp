@@ -1,6 +1,7 @@
 #include "TCodePrinter.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,8 +9,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTextBoundaryFinder>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -41,6 +45,64 @@ qsizetype fittingLength(const QString& text, int width, const TextWidthFunction&
     }
     return fits;
 }
+
+// A PDF is printed to a new file beside the chosen one, which it replaces once whole, so that a
+// failed print leaves an existing file as it was. In a folder that takes no new files, an existing
+// file the user may write is written in place, as the print dialog has already checked.
+class TPdfFile
+{
+public:
+    explicit TPdfFile(QPrinter& printer) : target(printer.outputFileName())
+    {
+        partial.setFileTemplate(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+        if (!partial.open())
+            return;
+        partial.close();
+        printer.setOutputFileName(partial.fileName());
+    }
+
+    [[noreturn]] void throwCannotCreate() const
+    {
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
+                                     .arg(target.absoluteFilePath(), reason())
+                                     .toStdString());
+    }
+
+    void replaceTarget()
+    {
+        if (partial.fileName().isEmpty())
+            return;
+        // A new file gets the permissions of any new file; a replaced one keeps its own.
+        QFile::setPermissions(partial.fileName(), target.exists() ? target.permissions()
+                                                                  : QFileDevice::ReadOwner |
+                                                                        QFileDevice::WriteOwner |
+                                                                        QFileDevice::ReadGroup |
+                                                                        QFileDevice::ReadOther);
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(),
+                                QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+        if (error)
+            throwCannotCreate();
+        partial.setAutoRemove(false);
+    }
+
+private:
+    // The system's reason, found by opening the file as Qt's PDF writer does.
+    QString reason() const
+    {
+        QFile probe(target.absoluteFilePath());
+        const bool existed = probe.exists();
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            return probe.errorString();
+        probe.close();
+        if (!existed)
+            probe.remove();
+        return QStringLiteral("The PDF could not be written.");
+    }
+
+    QFileInfo target;
+    QTemporaryFile partial;
+};
 
 } // namespace
 
@@ -86,7 +148,8 @@ void TCodePrinter::print(QWidget* owner, const LineSource& lines, const QFont& f
     printer.setFullPage(false);
 
     QPrintDialog dialog(&printer, owner);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // Offered as "Print to File (PDF)": the file gets the page as the printer would print it.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -96,9 +159,16 @@ void TCodePrinter::print(QWidget* owner, const LineSource& lines, const QFont& f
     jobOpen = true;
     const auto closeJob = qScopeGuard([this] { jobOpen = false; });
 
+    std::optional<TPdfFile> pdf;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        pdf.emplace(printer);
+
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        if (pdf)
+            pdf->throwCannotCreate();
         throw std::runtime_error("Printer is not currently printing");
+    }
     painter.setFont(font);
     const QFontMetrics metrics = painter.fontMetrics();
     const QList<PrintedPage> pages = LayOutPrintedLines(
@@ -114,6 +184,11 @@ void TCodePrinter::print(QWidget* owner, const LineSource& lines, const QFont& f
         QCoreApplication::processEvents();
     }
 
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        if (pdf)
+            pdf->throwCannotCreate();
         throw std::runtime_error("Printer is not currently printing");
+    }
+    if (pdf)
+        pdf->replaceTarget();
 }

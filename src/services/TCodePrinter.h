@@ -33,13 +33,15 @@ using LineSource = std::function<QStringList()>;
 QList<PrintedPage> LayOutPrintedLines(const QStringList& lines, int lineHeight, int printableWidth,
                                       int pageHeight, const TextWidthFunction& textWidth);
 
-// Prints lines of text as a plain-text job on the printer the user picks in the print dialog.
+// Prints lines of text as a plain-text job on the printer the user picks in the print dialog, or
+// into a PDF file.
 class TCodePrinter
 {
 public:
-    // Throws std::runtime_error when there is no default printer, when a job is still open, or
-    // when the system refuses the job. Does nothing when the user cancels the dialog. The lines
-    // are read after the printer check and the dialog, since reading them can take long.
+    // Throws std::runtime_error when there is no default printer, when a job is still open, when
+    // the system refuses the job, or when the PDF file the user chose instead of a printer cannot
+    // be written ("Cannot create file ..."). Does nothing when the user cancels the dialog. The
+    // lines are read after the printer check and the dialog, since reading them can take long.
     void print(QWidget* owner, const LineSource& lines, const QFont& font);
 
 private:

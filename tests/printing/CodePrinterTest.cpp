@@ -4,9 +4,13 @@
 #include "TPrintDialogAnswerer.h"
 #include "TPrintServerEnvironment.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -295,6 +299,72 @@ TEST_F(CodePrinterTest, JobTheSystemRefusesFails)
 
     EXPECT_EQ(failure, QStringLiteral("Printer is not currently printing"));
     EXPECT_EQ(answerer.dialogsShown(), 1);
+    // The failed job is closed, so the next one is not refused as still in progress.
+    EXPECT_FALSE(printAndFetchDocument({QStringLiteral("after the failure")}).isEmpty());
+}
+
+// Chooses "Print to File (PDF)" in the print dialog and names the file, as the user does.
+void choosePdfFile(QPrintDialog* dialog, const QString& path)
+{
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_TRUE(printers && fileName) << "the dialog offers no printing to a file";
+    const int pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+    ASSERT_GE(pdf, 0) << "the dialog offers no printing to a PDF file";
+    printers->setCurrentIndex(pdf);
+    fileName->setText(path);
+}
+
+class PrintToPdf : public CodePrinterTest
+{
+protected:
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Code.pdf"));
+};
+
+TEST_F(PrintToPdf, WritesTheFileWithTheLayoutOfAPrintedPage)
+{
+    const QStringList lines = numberedLines(120) << QString(400, QLatin1Char('W'));
+    const QString printed = printAndFetchDocument(lines);
+    ASSERT_FALSE(printed.isEmpty());
+    const qsizetype jobsBefore = server().jobs().size();
+
+    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
+    answerer.fillInWith([this](QPrintDialog* dialog) { choosePdfFile(dialog, path); });
+    EXPECT_EQ(failureOf([&] { printer.print(&owner, linesOf(lines), codeFont); }), QString());
+
+    EXPECT_EQ(server().jobs().size(), jobsBefore) << "the file went to the printer";
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Code.pdf")});
+    EXPECT_EQ(PdfPageCount(path), PdfPageCount(printed));
+    const QList<PdfWord> inFile = PdfWords(path);
+    const QList<PdfWord> onPaper = PdfWords(printed);
+    ASSERT_EQ(inFile.size(), onPaper.size());
+    for (qsizetype i = 0; i < inFile.size(); ++i) {
+        EXPECT_EQ(inFile[i].text, onPaper[i].text);
+        EXPECT_EQ(inFile[i].page, onPaper[i].page) << i;
+        EXPECT_NEAR(inFile[i].xMin, onPaper[i].xMin, 0.01) << i;
+        EXPECT_NEAR(inFile[i].yMin, onPaper[i].yMin, 0.01) << i;
+    }
+}
+
+TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
+{
+    const QString gone = folder.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkdir(gone));
+    const QString target = gone + QStringLiteral("/Code.pdf");
+    QString failure;
+    {
+        // The dialog checks the folder; it is taken away, as a removed drive is, once accepted.
+        TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept,
+                                      [&] { QDir(gone).removeRecursively(); });
+        answerer.fillInWith([&](QPrintDialog* dialog) { choosePdfFile(dialog, target); });
+        failure =
+            failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); });
+    }
+    EXPECT_EQ(failure,
+              QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(target));
+    EXPECT_FALSE(QFileInfo::exists(target));
     // The failed job is closed, so the next one is not refused as still in progress.
     EXPECT_FALSE(printAndFetchDocument({QStringLiteral("after the failure")}).isEmpty());
 }

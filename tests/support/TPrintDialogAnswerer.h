@@ -24,6 +24,9 @@ public:
 
     int dialogsShown() const { return m_dialogsShown; }
 
+    // Fills in the dialog before it is answered, as the user would.
+    void fillInWith(std::function<void(QPrintDialog*)> fillIn) { m_fillIn = std::move(fillIn); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -33,6 +36,8 @@ protected:
             QTimer::singleShot(0, this, [this, target = QPointer<QPrintDialog>(dialog)] {
                 if (!target)
                     return;
+                if (m_fillIn)
+                    m_fillIn(target);
                 if (m_answer == Answer::Accept)
                     target->accept();
                 else
@@ -47,5 +52,6 @@ protected:
 private:
     Answer m_answer;
     std::function<void()> m_afterAnswer;
+    std::function<void(QPrintDialog*)> m_fillIn;
     int m_dialogsShown = 0;
 };

@@ -112,11 +112,22 @@ TEST(ErrorPolicy, AnEventHandlerThatThrowsShowsTheMessageAndTheProgramGoesOn)
 TEST(ErrorPolicy, AStepThatFailsIsShownAndItsCallerToldSo)
 {
     QString shown;
-    TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
+    QString title;
+    TModalAnswerer<QMessageBox> answerer([&](QMessageBox* box) {
         shown = box->text();
+        title = box->windowTitle();
         box->accept();
     });
     EXPECT_FALSE(ReportingErrors([] { throw std::runtime_error("No window"); }));
     EXPECT_EQ(shown, "No window.");
     EXPECT_TRUE(ReportingErrors([] {}));
+    // Whatever the program file is called: this one is the test program.
+    EXPECT_EQ(title, "Brevane");
+}
+
+TEST(ErrorPolicy, TheApplicationIsBrevaneWhateverItsProgramFileIsCalled)
+{
+    EXPECT_NE(QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1), "Brevane");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Brevane");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Brevane");
 }

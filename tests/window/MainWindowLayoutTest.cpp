@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -192,13 +194,18 @@ TEST_F(MainWindowLayout, ResizingKeepsTheInputZoneAndDocksTheCodeViewAtTheBottom
     EXPECT_EQ(placeIn(control("Memo1"), control("Panel1")), QRect(326, 47, 521, 187));
 }
 
-TEST_F(MainWindowLayout, ShrinkingStopsAtTheDesignedSize)
+TEST_F(MainWindowLayout, ShrinkingKeepsTheDesignedLayoutAndScrollsIt)
 {
     form->resize(400, 300);
     QApplication::processEvents();
-    EXPECT_EQ(form->size(), QSize(854, 605));
-    EXPECT_EQ(placeIn(control("Panel2"), form.get()), QRect(0, 321, 854, 284));
+    EXPECT_EQ(form->size(), QSize(400, 300));
+    auto* area = control<QScrollArea>("FormScrollArea");
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->widget()->size(), QSize(854, 605));
+    EXPECT_EQ(placeIn(control("Panel2"), area->widget()), QRect(0, 321, 854, 284));
     EXPECT_EQ(placeIn(control("Memo2"), control("Panel2")), QRect(2, 106, 850, 176));
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(MainWindowLayout, ExitClosesTheWindow)

@@ -115,6 +115,51 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+namespace {
+
+struct ApostropheKey
+{
+    const char* name;
+    Qt::KeyboardModifiers modifiers;
+    const char* typed;
+};
+
+void PrintTo(const ApostropheKey& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class ApostropheWithModifiers : public TWindowFixture,
+                                public testing::WithParamInterface<ApostropheKey>
+{
+};
+
+} // namespace
+
+// With Ctrl, Alt or Meta the key is a command, which types nothing, apostrophe or not.
+TEST_P(ApostropheWithModifiers, OnlyTypedApostrophesAreDoubled)
+{
+    const ApostropheKey& key = GetParam();
+    QPlainTextEdit* editor = memo("Memo1");
+    editor->setPlainText("ab");
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Apostrophe, key.modifiers);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("ab") + QString::fromLatin1(key.typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ApostropheWithModifiers,
+    testing::Values(ApostropheKey{"Plain", Qt::NoModifier, "''"},
+                    ApostropheKey{"Shift", Qt::ShiftModifier, "''"},
+                    ApostropheKey{"Keypad", Qt::KeypadModifier, "''"},
+                    ApostropheKey{"Ctrl", Qt::ControlModifier, ""},
+                    ApostropheKey{"Alt", Qt::AltModifier, ""},
+                    ApostropheKey{"CtrlShift", Qt::ControlModifier | Qt::ShiftModifier, ""},
+                    ApostropheKey{"AltShift", Qt::AltModifier | Qt::ShiftModifier, ""},
+                    ApostropheKey{"Meta", Qt::MetaModifier, ""}),
+    [](const testing::TestParamInfo<ApostropheKey>& info) { return std::string(info.param.name); });
+
 TEST_F(MessageEditor, ApostropheInTheEmptyEditorEnablesItsCommands)
 {
     QPlainTextEdit* editor = memo("Memo1");
@@ -176,10 +221,16 @@ TEST_F(MessageEditor, ClearEmptiesTheEditorAndDisablesItsCommands)
 {
     typeText(memo("Memo1"), "Hello");
     ASSERT_TRUE(button("Button7")->isEnabled());
+    QGuiApplication::clipboard()->setText(" there");
+    memo("Memo1")->paste();
     click("Button7");
     EXPECT_TRUE(memo("Memo1")->toPlainText().isEmpty());
     EXPECT_FALSE(button("Button7")->isEnabled());
     EXPECT_FALSE(button("Button8")->isEnabled());
+    // The undo history would hold on to every text typed or pasted.
+    EXPECT_EQ(memo("Memo1")->document()->availableUndoSteps(), 0);
+    memo("Memo1")->undo();
+    EXPECT_TRUE(memo("Memo1")->toPlainText().isEmpty());
 }
 
 TEST_F(MessageEditor, CopyPutsTheWholeTextOnTheClipboardAndLeavesItSelected)
