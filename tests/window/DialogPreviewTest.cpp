@@ -374,61 +374,6 @@ TEST_P(PreviewLooks, TitleSignButtonsAndTheirRoles)
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, PreviewLooks, testing::ValuesIn(looks), NamedCase());
 
-// All eleven buttons, in each look's order, where the screen is narrower than one row of them.
-struct Crowd
-{
-    const char* name;
-    Target target;
-    QStringList captions; // in reading order
-};
-
-void PrintTo(const Crowd& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const Crowd crowds[] = {
-    {"TaskDialog",
-     Delphi12,
-     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All",
-      "Yes to &All", "&Help"}},
-    {"ClassicForm",
-     DelphiBefore2007,
-     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All",
-      "Yes to &All", "&Help"}},
-    {"Lazarus",
-     Lazarus,
-     {"&Help", "Yes to &All", "No to all", "&All", "&Ignore", "&Retry", "Abort", "&Cancel", "&OK",
-      "&No", "&Yes"}},
-};
-
-class CrowdedPreview : public TWindowFixture, public testing::WithParamInterface<Crowd>
-{
-};
-
-TEST_P(CrowdedPreview, WrapsItsButtonRowToKeepEveryButtonOnTheScreen)
-{
-    const Crowd& crowd = GetParam();
-    TDialogPreview preview(forTarget(describe({"Which?"}, Custom,
-                                              {Yes, No, OK, Cancel, Abort, Retry, Ignore, All,
-                                               NoToAll, YesToAll, Help},
-                                              false),
-                                     crowd.target),
-                           form.get());
-    const QRect screen = form->screen()->availableGeometry();
-    ASSERT_LT(screen.width(), 1100) << "the screen takes all eleven in one row";
-    EXPECT_LE(preview.width(), screen.width());
-    const QList<QPushButton*> buttons = buttonRow(&preview);
-    EXPECT_EQ(captions(buttons), crowd.captions);
-    EXPECT_GT(buttons.last()->y(), buttons.first()->y()) << "the buttons stand in one row";
-    for (QPushButton* b : buttons) {
-        EXPECT_TRUE(preview.rect().contains(QRect(b->mapTo(&preview, QPoint()), b->size())))
-            << b->text().toStdString();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Looks, CrowdedPreview, testing::ValuesIn(crowds), NamedCase());
-
 // The widget style, colours and font each look is drawn in.
 struct Drawing
 {

@@ -1,0 +1,85 @@
+// A preview of all eleven buttons on each screen set-up: one row where the screen takes it, rows
+// that wrap where it does not, and every button on the screen.
+
+#include "TWindowFixture.h"
+
+#include "DescribeDialog.h"
+#include "TDialogPreview.h"
+
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+
+struct Crowd
+{
+    const char* name;
+    Target target;
+    QStringList captions; // in reading order
+};
+
+void PrintTo(const Crowd& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const Crowd crowds[] = {
+    {"TaskDialog",
+     Delphi12,
+     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All",
+      "Yes to &All", "&Help"}},
+    {"ClassicForm",
+     DelphiBefore2007,
+     {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All",
+      "Yes to &All", "&Help"}},
+    {"Lazarus",
+     Lazarus,
+     {"&Help", "Yes to &All", "No to all", "&All", "&Ignore", "&Retry", "Abort", "&Cancel", "&OK",
+      "&No", "&Yes"}},
+};
+
+class CrowdedPreview : public TWindowFixture, public testing::WithParamInterface<Crowd>
+{
+};
+
+TEST_P(CrowdedPreview, KeepsEveryButtonOnTheScreen)
+{
+    const Crowd& crowd = GetParam();
+    TDialogPreview preview(forTarget(describe({"Which?"}, Custom,
+                                              {Yes, No, OK, Cancel, Abort, Retry, Ignore, All,
+                                               NoToAll, YesToAll, Help},
+                                              false),
+                                     crowd.target),
+                           form.get());
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_LE(preview.width(), screen.width());
+
+    QList<QPushButton*> buttons = preview.findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    QStringList captions;
+    int oneRow = 0;
+    for (QPushButton* b : buttons) {
+        captions += b->text();
+        oneRow += b->width() + 6;
+        EXPECT_TRUE(preview.rect().contains(QRect(b->mapTo(&preview, QPoint()), b->size())))
+            << b->text().toStdString();
+    }
+    EXPECT_EQ(captions, crowd.captions);
+    const bool wrapped = buttons.last()->y() > buttons.first()->y();
+    if (oneRow + 40 < screen.width())
+        EXPECT_FALSE(wrapped) << "the row wrapped on a screen wide enough for it";
+    else if (oneRow > screen.width())
+        EXPECT_TRUE(wrapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CrowdedPreview, testing::ValuesIn(crowds),
+                         [](const testing::TestParamInfo<Crowd>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
