@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: configure program run screenshot test test-sanitize bench clean
+.PHONY: configure program run screenshot build test test-sanitize bench clean
 
 # Each command installs its packages, then configures, then builds, in one recipe, so that no
 # -j runs a configure beside the install it needs.
@@ -24,12 +24,14 @@ screenshot: program
 	scripts/install-deps screenshot
 	scripts/screenshot $(BUILD)/src/Brevane docs
 
-# Builds the benchmarks too, so that they keep compiling, but runs only the tests.
-# A test that skips itself says why; ctest alone would not show it.
-test:
+# Everything: the program, the tests and the benchmarks, so that the benchmarks keep compiling.
+build:
 	scripts/install-deps run test bench
 	scripts/configure $(BUILD) $(RELEASE) -DBUILD_TESTING=ON -DBREVANE_BENCHMARKS=ON
 	cmake --build $(BUILD) -j $(JOBS)
+
+# A test that skips itself says why; ctest alone would not show it.
+test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
 	scripts/skipped-tests $(BUILD); exit $$status
 
