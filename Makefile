@@ -3,39 +3,50 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run screenshot test test-sanitize bench clean
+.PHONY: configure program run screenshot build test test-sanitize bench clean
 
-deps:
-	@scripts/install-deps
+# Each command installs its packages, then configures, then builds, in one recipe, so that no
+# -j runs a configure beside the install it needs.
+RELEASE = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The program alone: neither tests nor benchmarks, nor their packages.
+configure:
+	scripts/install-deps run
+	scripts/configure $(BUILD) $(RELEASE)
 
-configure: deps $(BUILD)/CMakeCache.txt
+program: configure
+	cmake --build $(BUILD) --target brevane -j $(JOBS)
 
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
+run: program
 	$(BUILD)/src/Brevane
 
-screenshot: build
+screenshot: program
+	scripts/install-deps screenshot
 	scripts/screenshot $(BUILD)/src/Brevane docs
+
+# Everything: the program, the tests and the benchmarks, so that the benchmarks keep compiling.
+build:
+	scripts/install-deps run test bench
+	scripts/configure $(BUILD) $(RELEASE) -DBUILD_TESTING=ON -DBREVANE_BENCHMARKS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 
 # A test that skips itself says why; ctest alone would not show it.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
 	scripts/skipped-tests $(BUILD); exit $$status
 
-test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBREVANE_SANITIZE=ON
+test-sanitize:
+	scripts/install-deps run test
+	scripts/configure $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBREVANE_SANITIZE=ON -DBUILD_TESTING=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-suppressions.txt:print_suppressions=0 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS); status=$$?; \
 	scripts/skipped-tests $(ASAN_BUILD); exit $$status
 
-bench: build
+bench:
+	scripts/install-deps run bench
+	scripts/configure $(BUILD) $(RELEASE) -DBREVANE_BENCHMARKS=ON
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	for benchmark in $$(find $(BUILD)/bench -name '*_benchmark' -type f -executable | sort); do \
 		$$benchmark || exit 1; \
@@ -49,7 +60,7 @@ PREFIX ?= $(HOME)/.local
 
 .PHONY: install uninstall
 
-install: build
+install: program
 	desktop/install-user install $(BUILD)/src/Brevane "$(PREFIX)"
 
 uninstall:
