@@ -105,6 +105,10 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
 // reached, rather than squeezing or hiding controls.
 void TForm1::scrollWhereTooSmall()
 {
+    // Moving the panels regroups the tab order panel by panel; the layout's own order is kept.
+    QList<QWidget*> tabOrder;
+    for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain())
+        tabOrder += next;
     auto* content = new QWidget;
     content->setMinimumSize(size());
     content->setLayout(layout()); // Panel1 and Panel2 go with it
@@ -117,6 +121,8 @@ void TForm1::scrollWhereTooSmall()
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(QMargins());
     frameLayout->addWidget(area);
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 void TForm1::placeOnScreen()

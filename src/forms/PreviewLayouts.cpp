@@ -193,18 +193,20 @@ int placeButtonRows(const PreviewParts& parts, const std::vector<int>& widths, i
     return int(rows.size()) * (height + spacing) - spacing;
 }
 
-int widestRow(const std::vector<QPushButton*>& buttons, const std::vector<int>& widths, int spacing,
-              int maxWidth)
+// The room the button rows take: the widest row's width and all rows' height.
+QSize rowsExtent(const std::vector<QPushButton*>& buttons, const std::vector<int>& widths,
+                 int height, int spacing, int maxWidth)
 {
+    const auto rows = buttonRows(buttons, widths, spacing, maxWidth);
     int widest = 0;
     std::size_t i = 0;
-    for (const auto& row : buttonRows(buttons, widths, spacing, maxWidth)) {
+    for (const auto& row : rows) {
         int width = -spacing;
         for (std::size_t n = 0; n < row.size(); ++n, ++i)
             width += widths[i] + spacing;
         widest = std::max(widest, width);
     }
-    return widest;
+    return {widest, int(rows.size()) * (height + spacing) - spacing};
 }
 
 int captionWidth(const QFontMetrics& metrics, const QPushButton* button)
@@ -242,11 +244,9 @@ void LayOutClassicForm(const PreviewParts& parts)
     const int textLeft = horzMargin + (sign.isNull() ? 0 : sign.width() + horzSpacing);
     const int maxTextWidth = std::max(screen.width() / 2 - textLeft - horzMargin, 1);
     const int maxRowWidth = std::max(screen.width() - 2 * horzMargin, buttonWidth);
-    const int rowsWidth = widestRow(parts.buttons, widths, buttonSpacing, maxRowWidth);
-    const int rowCount = int(buttonRows(parts.buttons, widths, buttonSpacing, maxRowWidth).size());
-    const int buttonsHeight = rowCount * (buttonHeight + buttonSpacing) - buttonSpacing;
+    const QSize rows = rowsExtent(parts.buttons, widths, buttonHeight, buttonSpacing, maxRowWidth);
     const int maxTextHeight = std::max(screen.height() - frameHeight(parts.dialog) -
-                                           2 * vertMargin - vertSpacing - buttonsHeight,
+                                           2 * vertMargin - vertSpacing - rows.height(),
                                        1);
 
     TextExtent extent = measure(parts.shown, parts.dialog.font(), maxTextWidth, maxTextHeight);
@@ -255,7 +255,7 @@ void LayOutClassicForm(const PreviewParts& parts)
     const QRect text = placeText(parts, extent, QPoint(textLeft, vertMargin));
     placeSign(parts, sign, QPoint(horzMargin, vertMargin));
 
-    const int clientWidth = std::max(text.right() + 1, horzMargin + rowsWidth) + horzMargin;
+    const int clientWidth = std::max(text.right() + 1, horzMargin + rows.width()) + horzMargin;
     const int buttonTop = vertMargin + std::max(text.height(), sign.height()) + vertSpacing;
     const int rowsHeight = placeButtonRows(parts, widths, buttonHeight, buttonSpacing, maxRowWidth,
                                            RowAlignment::Centre, 0, clientWidth, buttonTop);
@@ -288,10 +288,8 @@ void LayOutTaskDialog(const PreviewParts& parts)
     const int textLeft = padding + (sign.isNull() ? 0 : sign.width() + signGap);
     const int maxTextWidth = std::max(screen.width() / 2 - textLeft - padding, 1);
     const int maxRowWidth = std::max(screen.width() - 2 * padding, minButtonWidth);
-    const int rowsWidth = widestRow(parts.buttons, widths, buttonSpacing, maxRowWidth);
-    const int rowCount = int(buttonRows(parts.buttons, widths, buttonSpacing, maxRowWidth).size());
-    const int footerHeight =
-        2 * padding + rowCount * (buttonHeight + buttonSpacing) - buttonSpacing + footerLine;
+    const QSize rows = rowsExtent(parts.buttons, widths, buttonHeight, buttonSpacing, maxRowWidth);
+    const int footerHeight = 2 * padding + rows.height() + footerLine;
     const int maxTextHeight =
         std::max(screen.height() - frameHeight(parts.dialog) - 2 * padding - footerHeight, 1);
 
@@ -315,7 +313,7 @@ void LayOutTaskDialog(const PreviewParts& parts)
 
     const QRect text = placeText(parts, extent, QPoint(textLeft, padding));
     placeSign(parts, sign, QPoint(padding, padding));
-    const int width = std::max(text.right() + 1 + padding, rowsWidth + 2 * padding);
+    const int width = std::max(text.right() + 1 + padding, rows.width() + 2 * padding);
     contentArea->setGeometry(0, 0, width, contentHeight);
     line->setGeometry(0, contentHeight, width, footerLine);
     const int rowsHeight = placeButtonRows(parts, widths, buttonHeight, buttonSpacing, maxRowWidth,
@@ -362,11 +360,9 @@ void LayOutLazarusDialog(const PreviewParts& parts)
     const QRect screen = screenArea(parts.dialog);
     const int textLeft = margin + signSize + textGap;
     const int maxRowWidth = std::max(screen.width() - 2 * margin, buttonWidth);
-    const int rowsWidth = widestRow(parts.buttons, widths, buttonSpacing, maxRowWidth);
-    const int rowCount = int(buttonRows(parts.buttons, widths, buttonSpacing, maxRowWidth).size());
-    const int buttonsHeight = rowCount * (buttonHeight + buttonSpacing) - buttonSpacing;
+    const QSize rows = rowsExtent(parts.buttons, widths, buttonHeight, buttonSpacing, maxRowWidth);
     const int maxTextHeight = std::max(
-        screen.height() - frameHeight(parts.dialog) - 2 * margin - buttonGap - buttonsHeight, 1);
+        screen.height() - frameHeight(parts.dialog) - 2 * margin - buttonGap - rows.height(), 1);
 
     // GTK wraps a label at most half the screen wide, and then as narrow as it can without
     // adding a row.
@@ -389,7 +385,7 @@ void LayOutLazarusDialog(const PreviewParts& parts)
     const QRect text = placeText(parts, extent, QPoint(textLeft, margin));
     placeSign(parts, sign, QPoint(margin, margin));
 
-    const int width = std::max(text.right() + 1 + margin, rowsWidth + 2 * margin);
+    const int width = std::max(text.right() + 1 + margin, rows.width() + 2 * margin);
     const int buttonTop = margin + std::max(text.height(), signSize) + buttonGap;
     const int rowsHeight = placeButtonRows(parts, widths, buttonHeight, buttonSpacing, maxRowWidth,
                                            RowAlignment::Right, margin, width - margin, buttonTop);

@@ -104,12 +104,10 @@ const std::pair<const char*, DialogDescription> lazarusCode[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LclCompiles,
                          testing::Combine(testing::ValuesIn(lazarusCode),
-                                          testing::Values(PascalMode::ObjFpc, PascalMode::Delphi)),
+                                          testing::ValuesIn(PascalModes)),
                          [](const testing::TestParamInfo<LclCompiles::ParamType>& info) {
                              return std::string(std::get<0>(info.param).first) +
-                                    (std::get<1>(info.param) == PascalMode::Delphi
-                                         ? "InDelphiMode"
-                                         : "InObjFpcMode");
+                                    InModeName(std::get<1>(info.param));
                          });
 
 } // namespace

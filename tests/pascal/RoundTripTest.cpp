@@ -390,13 +390,10 @@ const RoundTripCase cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
-                         testing::Combine(testing::ValuesIn(cases),
-                                          testing::Values(PascalMode::Delphi, PascalMode::ObjFpc)),
+                         testing::Combine(testing::ValuesIn(cases), testing::ValuesIn(PascalModes)),
                          [](const testing::TestParamInfo<RoundTrip::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == PascalMode::Delphi
-                                         ? "InDelphiMode"
-                                         : "InObjFpcMode");
+                                    InModeName(std::get<1>(info.param));
                          });
 
 } // namespace

@@ -16,6 +16,13 @@ struct Compilation
 // The language mode a program is compiled in: Delphi's, or Lazarus's own ({$mode objfpc}).
 enum class PascalMode { Delphi, ObjFpc };
 
+// Both modes, and a test case's name for one of them.
+inline constexpr PascalMode PascalModes[] = {PascalMode::Delphi, PascalMode::ObjFpc};
+inline std::string InModeName(PascalMode mode)
+{
+    return mode == PascalMode::Delphi ? "InDelphiMode" : "InObjFpcMode";
+}
+
 // Free Pascal, found on PATH. Units it compiles, with the given symbols defined, are kept for the
 // programs that follow, so a unit they share is compiled once.
 class TFreePascal

@@ -164,7 +164,7 @@ TEST_F(MainWindowLayout, TabWalksTheLayoutOrder)
                            "RadioGroup1Item3"};
     // Disabled commands take no focus, so the walk skips them until there is text and code.
     for (const char* name : order) {
-        ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
+        ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 }
