@@ -142,7 +142,7 @@ class SpecialCharacter : public testing::TestWithParam<Special>
 {
 };
 
-// Plain text is searched eight bytes at a time; a character that needs care is found, and
+// Plain text is searched sixteen bytes at a time; a character that needs care is found, and
 // counted, at every place in a word and past it.
 TEST_P(SpecialCharacter, IsFoundAndCountedAtEveryOffset)
 {
