@@ -36,46 +36,52 @@ struct LookRules
 
 namespace {
 
-const LookRules taskDialog{&DialogButton::vclCaption,
-                           &DialogType::title,
-                           true,
-                           {OK, Yes, Retry},
-                           {},
-                           false,
-                           false,
-                           false,
-                           true,
-                           {},
-                           LayOutTaskDialog};
+const LookRules taskDialog{
+    .caption = &DialogButton::vclCaption,
+    .title = &DialogType::title,
+    .untitledTakesProgramName = true,
+    .defaultOrder = {OK, Yes, Retry},
+    .escapeOrder = {},
+    .helpCloses = false,
+    .rightToLeft = false,
+    .helpAloneGetsOk = false,
+    .accessKeysWithoutAlt = true,
+    .buttonImages = {},
+    .layOut = LayOutTaskDialog,
+};
 
-const LookRules classicForm{&DialogButton::vclCaption,
-                            &DialogType::title,
-                            true,
-                            {OK, Yes, Retry},
-                            {Cancel, No, OK},
-                            false,
-                            false,
-                            false,
-                            true,
-                            {},
-                            LayOutClassicForm};
+const LookRules classicForm{
+    .caption = &DialogButton::vclCaption,
+    .title = &DialogType::title,
+    .untitledTakesProgramName = true,
+    .defaultOrder = {OK, Yes, Retry},
+    .escapeOrder = {Cancel, No, OK},
+    .helpCloses = false,
+    .rightToLeft = false,
+    .helpAloneGetsOk = false,
+    .accessKeysWithoutAlt = true,
+    .buttonImages = {},
+    .layOut = LayOutClassicForm,
+};
 
+// As GTK2's message dialog shows the LCL's buttons; its stock buttons carry pictures.
 const LookRules lazarusForm{
-    &DialogButton::lclCaption,
-    &DialogType::lclTitle,
-    false,
-    {Yes, OK, YesToAll, All, Retry, Cancel, No, NoToAll, Abort, Ignore, Help},
-    {},
-    true,
-    true,
-    true,
-    false,
-    {{Yes, QStyle::SP_DialogYesButton},
-     {No, QStyle::SP_DialogNoButton},
-     {OK, QStyle::SP_DialogOkButton},
-     {Cancel, QStyle::SP_DialogCancelButton},
-     {Help, QStyle::SP_DialogHelpButton}},
-    LayOutLazarusDialog};
+    .caption = &DialogButton::lclCaption,
+    .title = &DialogType::lclTitle,
+    .untitledTakesProgramName = false,
+    .defaultOrder = {Yes, OK, YesToAll, All, Retry, Cancel, No, NoToAll, Abort, Ignore, Help},
+    .escapeOrder = {},
+    .helpCloses = true,
+    .rightToLeft = true,
+    .helpAloneGetsOk = true,
+    .accessKeysWithoutAlt = false,
+    .buttonImages = {{Yes, QStyle::SP_DialogYesButton},
+                     {No, QStyle::SP_DialogNoButton},
+                     {OK, QStyle::SP_DialogOkButton},
+                     {Cancel, QStyle::SP_DialogCancelButton},
+                     {Help, QStyle::SP_DialogHelpButton}},
+    .layOut = LayOutLazarusDialog,
+};
 
 const LookRules& rulesFor(const DialogDescription& description)
 {
