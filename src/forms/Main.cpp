@@ -74,11 +74,6 @@ std::array<Control*, Count> inTableOrder(std::array<Control*, Count> controls,
 }
 
 // The suffix of a save-dialog file type such as "Pascal file (*.pas)".
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 QString suffixOf(const QString& fileType)
 {
     const qsizetype dot = fileType.lastIndexOf(QLatin1String("*."));
@@ -173,7 +168,7 @@ void TForm1::FormCreate()
         DialogButtons);
 
     for (const DialogTarget& target : DialogTargets)
-        ui->ComboBox1->addItem(fromView(target.caption));
+        ui->ComboBox1->addItem(FromUtf8(target.caption));
     CheckBoxesClick();
 }
 

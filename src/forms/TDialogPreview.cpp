@@ -4,6 +4,7 @@
 #include "DialogTargets.h"
 #include "PreviewLayouts.h"
 #include "TWrappingEditor.h"
+#include "Utf8Text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -115,11 +116,6 @@ const char* signPicture(DialogSign sign)
     return nullptr;
 }
 
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The view lays out a paragraph whole once it shows any of it; one far longer than a screenful
 // is shown in pieces of about this length, so that the dialog opens at once whatever the message.
 constexpr qsizetype shownPieceLength = 32 * 1024;
@@ -178,7 +174,7 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
     const std::string_view title = DialogTypes[description.DialogTypeIndex].*rules.title;
     setWindowTitle(title.empty() && rules.untitledTakesProgramName
                        ? QGuiApplication::applicationDisplayName()
-                       : fromView(title));
+                       : FromUtf8(title));
 
     auto* text = new TWrappingEditor(this);
     text->setFrameShape(QFrame::NoFrame);
@@ -222,7 +218,7 @@ void TDialogPreview::addButtons(const DialogDescription& description)
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (!shown[i])
             continue;
-        buttons[i] = new QPushButton(fromView(DialogButtons[i].*rules.caption), this);
+        buttons[i] = new QPushButton(FromUtf8(DialogButtons[i].*rules.caption), this);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
     }
     for (const auto& [row, image] : rules.buttonImages) {
@@ -247,7 +243,7 @@ void TDialogPreview::answerWith(std::size_t button)
             return;
         answerName = QStringLiteral("mrNone");
     } else {
-        answerName = fromView(DialogButtons[button].resultName);
+        answerName = FromUtf8(DialogButtons[button].resultName);
     }
     accept();
 }

@@ -20,3 +20,8 @@ std::vector<std::string> GeneratorLines(const QStringList& lines)
         result.push_back(Utf8Text(line).toStdString());
     return result;
 }
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}

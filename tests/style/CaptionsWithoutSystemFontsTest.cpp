@@ -22,23 +22,12 @@ protected:
     static void SetUpTestSuite() { RegisterBundledFonts(); }
 };
 
-QString captionOf(QWidget* widget)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(widget))
-        return b->text();
-    if (auto* l = qobject_cast<QLabel*>(widget))
-        return l->text();
-    if (auto* g = qobject_cast<QGroupBox*>(widget))
-        return g->title();
-    return {};
-}
-
 // The part of the control its caption is drawn in, from its left edge.
 QRect captionRect(QWidget* widget)
 {
     QStyleOptionButton option;
     option.initFrom(widget);
-    option.text = captionOf(widget);
+    option.text = CaptionOf(widget);
     const QStyle* style = widget->style();
     if (qobject_cast<QRadioButton*>(widget))
         return style->subElementRect(QStyle::SE_RadioButtonContents, &option, widget);
@@ -67,7 +56,7 @@ TEST_F(CaptionsWithoutSystemFonts, EveryCaptionIsDrawnInTahomaAndFitsItsControl)
 {
     int captions = 0;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
-        const QString caption = captionOf(widget);
+        const QString caption = CaptionOf(widget);
         if (caption.isEmpty() || !widget->isVisibleTo(form.get()))
             continue;
         ++captions;

@@ -7,6 +7,9 @@
 #include "TRecordingShellLauncher.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -14,6 +17,28 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The caption a control shows: a button's or label's text, a group's title; none for others.
+inline QString CaptionOf(QWidget* widget)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(widget))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(widget))
+        return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(widget))
+        return g->title();
+    return {};
+}
+
+// Walks a list with the arrow keys, as a user does, until it shows the entry.
+inline void ChooseInList(QComboBox* list, const QString& entry)
+{
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < list->count() && list->currentText() != entry; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentText(), entry);
+}
 
 // A main window with its About box, shown and active, as start-up leaves them; the shell
 // requests are recorded instead of starting programs.

@@ -15,16 +15,6 @@ protected:
     QComboBox* targets() const { return control<QComboBox>("ComboBox1"); }
     QComboBox* defaults() const { return control<QComboBox>("ComboBox2"); }
 
-    // Walks the list with the arrow keys, as a user does, until it shows the entry.
-    static void choose(QComboBox* list, const QString& entry)
-    {
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = 0; i < list->count() && list->currentText() != entry; ++i)
-            QTest::keyClick(list, Qt::Key_Down);
-        ASSERT_EQ(list->currentText(), entry);
-    }
-
     void check(std::initializer_list<int> boxes)
     {
         for (int i = 1; i <= 11; ++i) {
@@ -64,7 +54,7 @@ TEST_F(CodeTarget, TheDefaultButtonIsOneOfTheCheckedBoxes)
 {
     check({1, 2}); // Yes, No
     EXPECT_EQ(entries(defaults()), (QStringList{"Automatic", "Yes", "No"}));
-    choose(defaults(), "No");
+    ChooseInList(defaults(), "No");
     click("CheckBox4"); // Cancel joins; the choice stays
     EXPECT_EQ(entries(defaults()), (QStringList{"Automatic", "Yes", "No", "Cancel"}));
     EXPECT_EQ(defaults()->currentText(), "No");
@@ -76,11 +66,11 @@ TEST_F(CodeTarget, TheDefaultButtonIsOneOfTheCheckedBoxes)
 TEST_F(CodeTarget, ATargetWithoutTheArgumentLeavesTheChoiceToTheDialog)
 {
     check({1, 2});
-    choose(defaults(), "No");
-    choose(targets(), "Delphi before 2007");
+    ChooseInList(defaults(), "No");
+    ChooseInList(targets(), "Delphi before 2007");
     EXPECT_FALSE(defaults()->isEnabled());
     EXPECT_EQ(defaults()->currentText(), "Automatic");
-    choose(targets(), "Lazarus");
+    ChooseInList(targets(), "Lazarus");
     EXPECT_TRUE(defaults()->isEnabled());
     EXPECT_EQ(defaults()->currentText(), "Automatic");
 }
@@ -146,8 +136,8 @@ TEST_P(TargetCodes, GenerateWritesTheTargetsCall)
     check(c.boxes);
     if (c.resultTest)
         click("CheckBox14");
-    choose(targets(), QString::fromLatin1(c.target));
-    choose(defaults(), QString::fromLatin1(c.defaultButton));
+    ChooseInList(targets(), QString::fromLatin1(c.target));
+    ChooseInList(defaults(), QString::fromLatin1(c.defaultButton));
     EXPECT_EQ(generated(), QString::fromLatin1(c.code));
 }
 
@@ -162,8 +152,8 @@ TEST_F(CodeTarget, ChoicesActAtTheNextGenerate)
     check({1, 2, 11});
     click("CheckBox14");
     const QString before = generated();
-    choose(targets(), "Lazarus");
-    choose(defaults(), "Yes");
+    ChooseInList(targets(), "Lazarus");
+    ChooseInList(defaults(), "Yes");
     EXPECT_EQ(memo("Memo2")->toPlainText(), before);
     EXPECT_NE(generated(), before);
 }

@@ -733,21 +733,11 @@ TEST_F(PreviewCommand, TheBranchIsScrolledIntoViewAndNoneIsSelectedWithoutOne)
     EXPECT_FALSE(code->textCursor().hasSelection());
 }
 
-// Walks a list with the arrow keys, as a user does, until it shows the entry.
-void pick(QComboBox* list, const QString& entry)
-{
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < list->count() && list->currentText() != entry; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
-    ASSERT_EQ(list->currentText(), entry);
-}
-
 TEST_F(PreviewCommand, ShowsTheChosenTargetsDialogWithTheChosenDefault)
 {
     choose({Yes, No, Help});
-    pick(control<QComboBox>("ComboBox1"), "Lazarus");
-    pick(control<QComboBox>("ComboBox2"), "No");
+    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus");
+    ChooseInList(control<QComboBox>("ComboBox2"), "No");
     QString title;
     QString defaultButton;
     preview([&](TDialogPreview* dialog) {

@@ -19,17 +19,6 @@ struct Placement
     const char* caption; // nullptr where the control has none
 };
 
-QString captionOf(QWidget* widget)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(widget))
-        return b->text();
-    if (auto* l = qobject_cast<QLabel*>(widget))
-        return l->text();
-    if (auto* g = qobject_cast<QGroupBox*>(widget))
-        return g->title();
-    return {};
-}
-
 const Placement placements[] = {
     {"Panel1", "TForm1", {0, 0, 854, 321}, nullptr},
     {"Label1", "Panel1", {16, 4, 78, 19}, "Input Zone"},
@@ -91,7 +80,7 @@ TEST_F(MainWindowLayout, EveryControlHasItsPlaceSizeAndCaption)
         ASSERT_TRUE(widget && parent);
         EXPECT_EQ(placeIn(widget, parent), p.geometry) << p.name;
         if (p.caption)
-            EXPECT_EQ(captionOf(widget), QString::fromUtf8(p.caption)) << p.name;
+            EXPECT_EQ(CaptionOf(widget), QString::fromUtf8(p.caption)) << p.name;
     }
 }
 
