@@ -21,7 +21,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -48,12 +47,6 @@ QString codeText(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text.append(line).push_back('\n');
     return QString::fromStdString(text);
-}
-
-// A Delphi string literal needs every apostrophe doubled.
-QString withDoubledApostrophes(QString text)
-{
-    return text.replace(u'\'', QStringLiteral("''"));
 }
 
 // The layout's controls for the rows of a table, checked against it: a missing control or
@@ -220,25 +213,10 @@ void TForm1::Memo1Change()
     ui->Button8->setEnabled(hasText);
 }
 
-void TForm1::Memo1KeyPress(QKeyEvent* event)
+// A Delphi string literal needs every apostrophe doubled.
+void TForm1::Memo1KeyPress(QString& text)
 {
-    if (!event->text().contains(u'\''))
-        return;
-    event->accept();
-    // With Ctrl, Alt or Meta the key is a command rather than typing, and types nothing.
-    const Qt::KeyboardModifiers typing =
-        Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
-    if (event->modifiers() & ~typing)
-        return;
-    ui->Memo1->insertPlainText(withDoubledApostrophes(event->text()));
-}
-
-// Dead keys, compose sequences and input methods deliver typed text here rather than as keys.
-void TForm1::Memo1InputMethod(QInputMethodEvent* event)
-{
-    if (event->commitString().contains(u'\''))
-        event->setCommitString(withDoubledApostrophes(event->commitString()),
-                               event->replacementStart(), event->replacementLength());
+    text.replace(u'\'', QStringLiteral("''"));
 }
 
 void TForm1::CheckBox12Click()
