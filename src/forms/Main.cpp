@@ -182,15 +182,16 @@ void TForm1::FormClose()
 
 void TForm1::askToOpenFolderOf(const THandOffFile::Leftover& leftover)
 {
-    QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"),
-                         QStringLiteral("Cannot clean-up generated temp file  (Code.tmp) from the "
-                                        "application folder. Do you want to open \r\n"
-                                        "the application folder?"),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setInformativeText(QStringLiteral("\"%1\": %2.").arg(leftover.path, leftover.reason));
-    question.setDefaultButton(QMessageBox::Yes);
-    question.setEscapeButton(QMessageBox::No);
-    if (question.exec() == QMessageBox::Yes)
+    const ErrorBox question{
+        .title = QStringLiteral("Error"),
+        .text = QStringLiteral("Cannot clean-up generated temp file  (Code.tmp) from the "
+                               "application folder. Do you want to open \r\n"
+                               "the application folder?"),
+        .informativeText = QStringLiteral("\"%1\": %2.").arg(leftover.path, leftover.reason),
+        .buttons = QMessageBox::Yes | QMessageBox::No,
+        .defaultButton = QMessageBox::Yes,
+        .escapeButton = QMessageBox::No};
+    if (ShowErrorBox(question, this) == QMessageBox::Yes)
         ReportingErrors([&] {
             shellLauncher.showFolder(QFileInfo(leftover.path).absolutePath() + QLatin1Char('/'));
         });
