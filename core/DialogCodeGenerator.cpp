@@ -1,6 +1,7 @@
 #include "DialogCodeGenerator.h"
 
 #include "DialogTargets.h"
+#include "EscapeApostrophes.h"
 #include "LiteralPieces.h"
 #include "MessageElements.h"
 

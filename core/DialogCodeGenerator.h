@@ -4,15 +4,10 @@
 #include "TWorkBuffer.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 // Checks the fallback button when no button is chosen.
 void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected);
-
-// Gives every run of an odd number of apostrophes one more, as the literals of the generated code
-// have them; everything else, control characters included, stays as it is.
-std::string EscapeApostrophes(std::string_view line);
 
 // The text the generated call passes, as the compiled program shows it: each line's literal value
 // after escaping, the lines joined by the line break the code puts between them.

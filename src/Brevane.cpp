@@ -7,8 +7,6 @@
 #include "TShellLauncher.h"
 #include "TStyleLibrary.h"
 
-#include <QMessageBox>
-
 #include <cxxabi.h>
 #include <exception>
 #include <memory>
@@ -27,8 +25,9 @@ QString errorKind(const std::exception& error)
 
 int reportApplicationError(const QString& kind, const QString& message)
 {
-    QMessageBox::critical(nullptr, QStringLiteral("Application Error"),
-                          QStringLiteral("Exception %1 in module Brevane.\n%2").arg(kind, message));
+    ShowErrorBox(
+        {.title = QStringLiteral("Application Error"),
+         .text = QStringLiteral("Exception %1 in module Brevane.\n%2").arg(kind, message)});
     return 1;
 }
 

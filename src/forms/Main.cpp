@@ -21,7 +21,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -48,12 +47,6 @@ QString codeText(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text.append(line).push_back('\n');
     return QString::fromStdString(text);
-}
-
-// A Delphi string literal needs every apostrophe doubled.
-QString withDoubledApostrophes(QString text)
-{
-    return text.replace(u'\'', QStringLiteral("''"));
 }
 
 // The layout's controls for the rows of a table, checked against it: a missing control or
@@ -189,15 +182,16 @@ void TForm1::FormClose()
 
 void TForm1::askToOpenFolderOf(const THandOffFile::Leftover& leftover)
 {
-    QMessageBox question(QMessageBox::Critical, QStringLiteral("Error"),
-                         QStringLiteral("Cannot clean-up generated temp file  (Code.tmp) from the "
-                                        "application folder. Do you want to open \r\n"
-                                        "the application folder?"),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setInformativeText(QStringLiteral("\"%1\": %2.").arg(leftover.path, leftover.reason));
-    question.setDefaultButton(QMessageBox::Yes);
-    question.setEscapeButton(QMessageBox::No);
-    if (question.exec() == QMessageBox::Yes)
+    const ErrorBox question{
+        .title = QStringLiteral("Error"),
+        .text = QStringLiteral("Cannot clean-up generated temp file  (Code.tmp) from the "
+                               "application folder. Do you want to open \r\n"
+                               "the application folder?"),
+        .informativeText = QStringLiteral("\"%1\": %2.").arg(leftover.path, leftover.reason),
+        .buttons = QMessageBox::Yes | QMessageBox::No,
+        .defaultButton = QMessageBox::Yes,
+        .escapeButton = QMessageBox::No};
+    if (ShowErrorBox(question, this) == QMessageBox::Yes)
         ReportingErrors([&] {
             shellLauncher.showFolder(QFileInfo(leftover.path).absolutePath() + QLatin1Char('/'));
         });
@@ -220,25 +214,10 @@ void TForm1::Memo1Change()
     ui->Button8->setEnabled(hasText);
 }
 
-void TForm1::Memo1KeyPress(QKeyEvent* event)
+// A Delphi string literal needs every apostrophe doubled.
+void TForm1::Memo1KeyPress(QString& text)
 {
-    if (!event->text().contains(u'\''))
-        return;
-    event->accept();
-    // With Ctrl, Alt or Meta the key is a command rather than typing, and types nothing.
-    const Qt::KeyboardModifiers typing =
-        Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
-    if (event->modifiers() & ~typing)
-        return;
-    ui->Memo1->insertPlainText(withDoubledApostrophes(event->text()));
-}
-
-// Dead keys, compose sequences and input methods deliver typed text here rather than as keys.
-void TForm1::Memo1InputMethod(QInputMethodEvent* event)
-{
-    if (event->commitString().contains(u'\''))
-        event->setCommitString(withDoubledApostrophes(event->commitString()),
-                               event->replacementStart(), event->replacementLength());
+    text.replace(u'\'', QStringLiteral("''"));
 }
 
 void TForm1::CheckBox12Click()

@@ -14,8 +14,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QFileDialog;
-class QInputMethodEvent;
-class QKeyEvent;
 class TAboutBox;
 class TShellLauncher;
 
@@ -43,8 +41,7 @@ public:
 
 private slots:
     void Memo1Change();
-    void Memo1KeyPress(QKeyEvent* event);
-    void Memo1InputMethod(QInputMethodEvent* event);
+    void Memo1KeyPress(QString& text);
     void CheckBox12Click();
     void CheckBox13Click();
     void Button7Click();

@@ -2,8 +2,8 @@
 
 #include "TExactTextEdit.h"
 
-// A text editor that offers each key press and each input method commit to its window before
-// handling it itself.
+// A text editor that asks its window about each text about to be typed, by a key or an input
+// method's commit, and types the text the window answers.
 class TMessageEditor : public TExactTextEdit
 {
     Q_OBJECT
@@ -12,10 +12,8 @@ public:
     using TExactTextEdit::TExactTextEdit;
 
 signals:
-    // A handler that accepts the event swallows the key.
-    void keyPress(QKeyEvent* event);
-    // A handler may change the text the input method commits.
-    void inputMethod(QInputMethodEvent* event);
+    // A handler may change the text, or empty it to type nothing.
+    void keyPress(QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,14 +1,14 @@
 #include "TStyleLibrary.h"
 
+#include "ErrorBox.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
 #include <QMetaEnum>
-#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -108,9 +108,7 @@ void ApplyStartupStyle(const QString& name)
 {
     if (TStyleLibrary().apply(*qApp, name))
         return;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                    QStringLiteral("Style '%1' not found").arg(name), QMessageBox::Close);
-    // The caption is fixed; a translated standard text would not be the program's own.
-    box.button(QMessageBox::Close)->setText(QStringLiteral("Close"));
-    box.exec();
+    ShowErrorBox({.title = QStringLiteral("Error"),
+                  .text = QStringLiteral("Style '%1' not found").arg(name),
+                  .buttons = QMessageBox::Close});
 }

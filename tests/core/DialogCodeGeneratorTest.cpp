@@ -1,5 +1,6 @@
 #include "DialogCodeGenerator.h"
 #include "DescribeDialog.h"
+#include "EscapeApostrophes.h"
 
 #include <gtest/gtest.h>
 

@@ -77,6 +77,7 @@ TEST_F(StartupStyleTest, ReportsAMissingStyleAndGoesOnInTheDefaultLook)
 
     ASSERT_EQ(reader.seen.size(), 1);
     const TMessageBoxReader::Seen& box = reader.seen.front();
+    EXPECT_EQ(box.title, QStringLiteral("Error"));
     EXPECT_EQ(box.text, QStringLiteral("Style 'Slate' not found"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("Close")});
