@@ -8,9 +8,9 @@
 // What an error box shows; a question names its default button and the one Escape answers.
 struct ErrorBox
 {
-    QString title;
-    QString text;
-    QString informativeText;
+    QString title{};
+    QString text{};
+    QString informativeText{};
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
