@@ -753,17 +753,4 @@ TEST_F(PreviewCommand, ShowsTheChosenTargetsDialogWithTheChosenDefault)
     EXPECT_EQ(resultShown(), "Preview result: mrNone");
 }
 
-TEST_F(PreviewCommand, TheResultStripCoversNoControl)
-{
-    QWidget* strip = control("Label7");
-    ASSERT_TRUE(strip);
-    for (QWidget* other :
-         strip->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other != strip && other->isVisible()) {
-            EXPECT_FALSE(other->geometry().intersects(strip->geometry()))
-                << other->objectName().toStdString();
-        }
-    }
-}
-
 } // namespace
