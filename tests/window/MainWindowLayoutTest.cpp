@@ -212,12 +212,9 @@ struct TabWalk
     const char* name;
     bool textAndCode;
     std::vector<const char*> order; // from where the focus is
-};
 
-void PrintTo(const TabWalk& w, std::ostream* os)
-{
-    *os << w.name;
-}
+    friend void PrintTo(const TabWalk& w, std::ostream* os) { *os << w.name; }
+};
 
 class TabWalks : public TWindowFixture, public testing::WithParamInterface<TabWalk>
 {
@@ -280,12 +277,9 @@ struct ResizeCase
     QSize window;
     QSize content;
     bool scrolls;
-};
 
-void PrintTo(const ResizeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+    friend void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+};
 
 class Resizing : public TWindowFixture, public testing::WithParamInterface<ResizeCase>
 {
