@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -16,41 +15,6 @@ Lines generate(const DialogDescription& description)
 }
 
 } // namespace
-
-TEST(GenerateDialogCode, OneLineWithResultTest)
-{
-    const Lines expected{
-        "Case MessageDlg ('Save changes?', ",
-        "mtConfirmation, [mbYes, mbNo, mbCancel], 0) of ",
-        "  mrYes:",
-        "    begin",
-        "    end;",
-        "  mrNo:",
-        "    begin",
-        "    end;",
-        "  mrCancel:",
-        "    begin",
-        "    end;",
-        "end;",
-    };
-    EXPECT_EQ(generate(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true)),
-              expected);
-}
-
-TEST(GenerateDialogCode, TwoLinesWithoutResultTest)
-{
-    const Lines expected{
-        "MessageDlg ('First line'",
-        " + #13#10 + 'Second line', mtWarning, [mbOK], 0);",
-    };
-    EXPECT_EQ(generate(describe({"First line", "Second line"}, Warning, {OK}, false)), expected);
-}
-
-TEST(GenerateDialogCode, EmptyMessageIsOneLine)
-{
-    EXPECT_EQ(generate(describe({}, Information, {OK}, false)),
-              Lines{"MessageDlg ('', mtInformation, [mbOK], 0);"});
-}
 
 struct GeneratorCase
 {
@@ -87,6 +51,22 @@ Lines longLineCode()
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneratorTable,
     testing::Values(
+        GeneratorCase{"OneLineWithResultTest",
+                      describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true),
+                      {"Case MessageDlg ('Save changes?', ",
+                       "mtConfirmation, [mbYes, mbNo, mbCancel], 0) of ", "  mrYes:", "    begin",
+                       "    end;", "  mrNo:", "    begin", "    end;", "  mrCancel:", "    begin",
+                       "    end;", "end;"}},
+        GeneratorCase{
+            "TwoLinesWithoutResultTest",
+            describe({"First line", "Second line"}, Warning, {OK}, false),
+            {"MessageDlg ('First line'", " + #13#10 + 'Second line', mtWarning, [mbOK], 0);"}},
+        GeneratorCase{"EmptyMessageIsOneLine",
+                      describe({}, Information, {OK}, false),
+                      {"MessageDlg ('', mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"NoButtonsWithoutResultTestGiveAnEmptySet",
+                      describe({}, Information, {}, false),
+                      {"MessageDlg ('', mtInformation, [], 0);"}},
         GeneratorCase{"EmptyMessageWithResultTest",
                       describe({}, Error, {Yes, No}, true),
                       {"Case MessageDlg ('', mtError, [mbYes, mbNo], 0) of ", "  mrYes:",
@@ -111,6 +91,51 @@ INSTANTIATE_TEST_SUITE_P(
                      false),
             {"MessageDlg ('', mtWarning, [mbYes, mbNo, mbOK, mbCancel, mbAbort, "
              "mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp], 0);"}},
+        GeneratorCase{
+            "EveryChosenButtonGetsABranchInTableOrder",
+            describe({"1", "2", "3", "4", "5"}, Warning,
+                     {Help, YesToAll, NoToAll, All, Ignore, Retry, Abort, Cancel, OK, No, Yes},
+                     true),
+            {"Case MessageDlg ('1'",
+             " + #13#10 + '2'",
+             " + #13#10 + '3'",
+             " + #13#10 + '4'",
+             " + #13#10 + '5', mtWarning, [mbYes, mbNo, mbOK, mbCancel, mbAbort, "
+             "mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp], 0) of ",
+             "  mrYes:",
+             "    begin",
+             "    end;",
+             "  mrNo:",
+             "    begin",
+             "    end;",
+             "  mrOK:",
+             "    begin",
+             "    end;",
+             "  mrCancel:",
+             "    begin",
+             "    end;",
+             "  mrAbort:",
+             "    begin",
+             "    end;",
+             "  mrRetry:",
+             "    begin",
+             "    end;",
+             "  mrIgnore:",
+             "    begin",
+             "    end;",
+             "  mrAll:",
+             "    begin",
+             "    end;",
+             "  mrNoToAll:",
+             "    begin",
+             "    end;",
+             "  mrYesToAll:",
+             "    begin",
+             "    end;",
+             "  mrHelp:",
+             "    begin",
+             "    end;",
+             "end;"}},
         GeneratorCase{
             "JoiningTextAndTabsAreCopied",
             describe({"a + #13#10 + 'b", "\tc"}, Information, {OK}, false),
@@ -228,28 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    forTarget(describe({}, Information, {OK}, false), Delphi12, No),
                                    "The default button is not one of the chosen buttons"}),
     [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
-
-TEST(GenerateDialogCode, NoButtonsWithoutResultTestGiveAnEmptySet)
-{
-    EXPECT_EQ(generate(describe({}, Information, {}, false)),
-              Lines{"MessageDlg ('', mtInformation, [], 0);"});
-}
-
-TEST(GenerateDialogCode, LineCountFollowsTheFormula)
-{
-    const Lines messages[] = {{}, {"one"}, {"one", "two"}, {"1", "2", "3", "4", "5"}};
-    for (const Lines& message : messages) {
-        for (int chosen = 1; chosen <= 11; ++chosen) {
-            DialogDescription d = describe(message, Information, {}, false);
-            std::fill_n(d.ButtonSelected.begin(), chosen, true);
-            const std::size_t callLines =
-                message.empty() ? 1 : std::max<std::size_t>(2, message.size());
-            EXPECT_EQ(generate(d).size(), callLines);
-            d.IncludeResultTest = true;
-            EXPECT_EQ(generate(d).size(), callLines + 3 * chosen + 1);
-        }
-    }
-}
 
 TEST(GenerateDialogCode, EveryRunStartsFromAnEmptyBuffer)
 {

@@ -232,28 +232,88 @@ TEST_F(CodePrinterTest, NewPageStartsWhenTheNextLineWouldBeginBelowTheLimit)
     EXPECT_EQ(number, lines.size());
 }
 
-TEST_F(CodePrinterTest, CancellingTheDialogPrintsNothing)
+// What stops a print from reaching the printer, held for as long as the object lives.
+enum class Cause { CancelledDialog, NoDefaultPrinter, NoSpoolFolder };
+
+class TImposedCause
 {
-    const qsizetype jobsBefore = server().jobs().size();
-    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Cancel);
-    EXPECT_EQ(
-        failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); }),
-        QString());
-    EXPECT_EQ(answerer.dialogsShown(), 1);
-    EXPECT_EQ(server().jobs().size(), jobsBefore);
-    EXPECT_EQ(linesRead, 0);
+public:
+    explicit TImposedCause(Cause cause) : cause(cause)
+    {
+        if (cause == Cause::NoDefaultPrinter) {
+            EXPECT_TRUE(server().setDefaultQueue(false)) << server().lastError().toStdString();
+        } else if (cause == Cause::NoSpoolFolder) {
+            // The print engine spools the job to a temporary file first; without a place for it
+            // the system cannot start the job.
+            qputenv("TMPDIR", QFile::encodeName(gone.filePath(QStringLiteral("missing"))));
+        }
+    }
+
+    ~TImposedCause()
+    {
+        if (cause == Cause::NoDefaultPrinter) {
+            EXPECT_TRUE(server().setDefaultQueue(true)) << server().lastError().toStdString();
+        } else if (cause == Cause::NoSpoolFolder) {
+            if (savedTemp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", savedTemp);
+        }
+    }
+
+private:
+    static TCupsServer& server() { return TPrintServerEnvironment::server(); }
+
+    Cause cause;
+    QTemporaryDir gone;
+    QByteArray savedTemp = qgetenv("TMPDIR");
+};
+
+struct UnprintedCase
+{
+    const char* name;
+    Cause cause;
+    const char* failure; // empty: the print ends quietly
+    int dialogsShown;
+};
+
+void PrintTo(const UnprintedCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
-TEST_F(CodePrinterTest, NoDefaultPrinterFailsWithoutADialogOrReadingTheLines)
+class Unprinted : public CodePrinterTest, public testing::WithParamInterface<UnprintedCase>
 {
-    ASSERT_TRUE(server().setDefaultQueue(false)) << server().lastError().toStdString();
-    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
-    EXPECT_EQ(
-        failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); }),
-        QStringLiteral("There is no default printer currently selected"));
-    EXPECT_EQ(answerer.dialogsShown(), 0);
+};
+
+TEST_P(Unprinted, SendsNoJobReadsNoLineAndTheNextPrintWorks)
+{
+    const UnprintedCase& c = GetParam();
+    const qsizetype jobsBefore = server().jobs().size();
+    {
+        const TImposedCause imposed(c.cause);
+        TPrintDialogAnswerer answerer(c.cause == Cause::CancelledDialog
+                                          ? TPrintDialogAnswerer::Answer::Cancel
+                                          : TPrintDialogAnswerer::Answer::Accept);
+        EXPECT_EQ(
+            failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); }),
+            QString::fromUtf8(c.failure));
+        EXPECT_EQ(answerer.dialogsShown(), c.dialogsShown);
+    }
+    EXPECT_EQ(server().jobs().size(), jobsBefore);
     EXPECT_EQ(linesRead, 0);
+    // A failed job is closed, so the next one is not refused as still in progress.
+    EXPECT_FALSE(printAndFetchDocument({QStringLiteral("after")}).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, Unprinted,
+    testing::Values(UnprintedCase{"CancelledDialog", Cause::CancelledDialog, "", 1},
+                    UnprintedCase{"NoDefaultPrinter", Cause::NoDefaultPrinter,
+                                  "There is no default printer currently selected", 0},
+                    UnprintedCase{"JobRefusedBySystem", Cause::NoSpoolFolder,
+                                  "Printer is not currently printing", 1}),
+    [](const testing::TestParamInfo<UnprintedCase>& info) { return info.param.name; });
 
 TEST_F(CodePrinterTest, SecondPrintWhileAJobIsOpenFails)
 {
@@ -279,28 +339,6 @@ TEST_F(CodePrinterTest, SecondPrintWhileAJobIsOpenFails)
 
     // Once the first job is closed, printing works again.
     EXPECT_FALSE(printAndFetchDocument({QStringLiteral("third")}).isEmpty());
-}
-
-TEST_F(CodePrinterTest, JobTheSystemRefusesFails)
-{
-    // The print engine spools the job to a temporary file first; without a place for it the
-    // system cannot start the job.
-    const QByteArray savedTemp = qgetenv("TMPDIR");
-    QTemporaryDir gone;
-    const QString missing = gone.path() + QStringLiteral("/missing");
-    qputenv("TMPDIR", missing.toLocal8Bit());
-    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
-    const QString failure =
-        failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); });
-    if (savedTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", savedTemp);
-
-    EXPECT_EQ(failure, QStringLiteral("Printer is not currently printing"));
-    EXPECT_EQ(answerer.dialogsShown(), 1);
-    // The failed job is closed, so the next one is not refused as still in progress.
-    EXPECT_FALSE(printAndFetchDocument({QStringLiteral("after the failure")}).isEmpty());
 }
 
 // Chooses "Print to File (PDF)" in the print dialog and names the file, as the user does.

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -501,7 +502,7 @@ protected:
 
     static void closeBox(TDialogPreview* dialog) { dialog->close(); }
 
-    void choose(std::initializer_list<Button> chosen)
+    void choose(const std::vector<Button>& chosen)
     {
         for (int i = 0; i < 11; ++i) {
             button(QStringLiteral("CheckBox%1").arg(i + 1).toLatin1())
@@ -706,32 +707,46 @@ TEST_P(PreviewClicks, ShowsTheResultAndSelectsItsBranch)
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PreviewClicks, testing::ValuesIn(clicks), NamedCase());
 
-TEST_F(PreviewCommand, TheBranchIsScrolledIntoViewAndNoneIsSelectedWithoutOne)
+// The close box answers Cancel; the code's branch for it is selected and scrolled into view
+// where the code has one.
+struct CancelCase
+{
+    const char* name;
+    std::vector<Button> chosen;
+    const char* selected;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CancelCase cancels[] = {
+    {"WithACancelBranch", {Yes, No, Cancel}, "  mrCancel:"},
+    {"WithoutACancelButton", {Yes, No}, ""},
+    {"WithoutACancelBranch", {Abort, Ignore}, ""},
+};
+
+class PreviewCancelled : public PreviewCommand, public testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(PreviewCancelled, SelectsTheCancelBranchWhereThereIsOne)
 {
     memo("Memo1")->setPlainText(numbered(QStringLiteral("Line %1\n"), 200));
-    choose({Yes, No, Cancel});
+    choose(GetParam().chosen);
     click("CheckBox14");
     click("Button2");
-
-    preview(); // the close box answers with Cancel
     QPlainTextEdit* code = memo("Memo2");
-    EXPECT_EQ(code->textCursor().selectedText(), "  mrCancel:");
+    code->moveCursor(QTextCursor::Start);
+
+    preview();
+    EXPECT_EQ(resultShown(), "Preview result: mrCancel");
+    EXPECT_EQ(code->textCursor().selectedText(), GetParam().selected);
     EXPECT_TRUE(code->viewport()->rect().contains(code->cursorRect()));
-
-    choose({Yes, No});
-    click("Button2");
-    code->moveCursor(QTextCursor::Start);
-    preview(); // the close box cancels though there is no Cancel button
-    EXPECT_EQ(resultShown(), "Preview result: mrCancel");
-    EXPECT_FALSE(code->textCursor().hasSelection());
-
-    choose({Abort, Ignore});
-    click("Button2");
-    code->moveCursor(QTextCursor::Start);
-    preview(); // mrCancel, which the code does not test
-    EXPECT_EQ(resultShown(), "Preview result: mrCancel");
-    EXPECT_FALSE(code->textCursor().hasSelection());
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PreviewCancelled, testing::ValuesIn(cancels), NamedCase());
 
 TEST_F(PreviewCommand, ShowsTheChosenTargetsDialogWithTheChosenDefault)
 {
@@ -751,19 +766,6 @@ TEST_F(PreviewCommand, ShowsTheChosenTargetsDialogWithTheChosenDefault)
     EXPECT_EQ(title, "Information");
     EXPECT_EQ(defaultButton, "&No");
     EXPECT_EQ(resultShown(), "Preview result: mrNone");
-}
-
-TEST_F(PreviewCommand, TheResultStripCoversNoControl)
-{
-    QWidget* strip = control("Label7");
-    ASSERT_TRUE(strip);
-    for (QWidget* other :
-         strip->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other != strip && other->isVisible()) {
-            EXPECT_FALSE(other->geometry().intersects(strip->geometry()))
-                << other->objectName().toStdString();
-        }
-    }
 }
 
 } // namespace

@@ -137,23 +137,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
                              return std::string(info.param.name);
                          });
 
-TEST_F(HandOff, ClosingRemovesTheFileWithoutAQuestion)
-{
-    click("Button2");
-    click("Button10");
-    ASSERT_TRUE(QFile::exists(TForm1::temporaryFilePath()));
-    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
-    EXPECT_FALSE(QFile::exists(TForm1::temporaryFilePath()));
-    EXPECT_FALSE(form->isVisible());
-}
-
 // The close removes only what this run handed off, as it handed it off, once its editor is done
-// with it; everything else stays, without a question.
+// with it; everything else stays, and nothing is asked.
 struct CloseCase
 {
     const char* name;
     enum { Ended, Running, NotReported } editor;
-    bool handedOff;
+    enum { HandedOff, LeftOver, None } file;
     void (*meanwhile)(const QString& path);
     bool removed;
 };
@@ -189,11 +179,13 @@ TEST_P(ClosingAfterAHandOff, RemovesOnlyTheFileThisRunWroteOnceNothingNeedsIt)
     } else if (c.editor == CloseCase::NotReported) {
         launcher.startEditor = [] { return std::unique_ptr<TStartedProgram>(); };
     }
-    if (c.handedOff) {
+    if (c.file == CloseCase::HandedOff) {
         memo("Memo2")->setPlainText("handed off");
         click("Button10");
-    } else {
+    } else if (c.file == CloseCase::LeftOver) {
         writeFile(path, "left over");
+    } else {
+        QFile::remove(path);
     }
     if (c.meanwhile)
         c.meanwhile(path);
@@ -208,19 +200,21 @@ TEST_P(ClosingAfterAHandOff, RemovesOnlyTheFileThisRunWroteOnceNothingNeedsIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosingAfterAHandOff,
     testing::Values(
-        CloseCase{"EditorEnded", CloseCase::Ended, true, nullptr, true},
-        CloseCase{"EditorStillOpen", CloseCase::Running, true, nullptr, false},
-        CloseCase{"EditorNotReported", CloseCase::NotReported, true, nullptr, false},
-        CloseCase{"SavedFromTheEditor", CloseCase::Ended, true,
+        CloseCase{"EditorEnded", CloseCase::Ended, CloseCase::HandedOff, nullptr, true},
+        CloseCase{"EditorStillOpen", CloseCase::Running, CloseCase::HandedOff, nullptr, false},
+        CloseCase{"EditorNotReported", CloseCase::NotReported, CloseCase::HandedOff, nullptr,
+                  false},
+        CloseCase{"SavedFromTheEditor", CloseCase::Ended, CloseCase::HandedOff,
                   [](const QString& path) { writeFile(path, "handed off, then edited"); }, false},
-        CloseCase{"ReplacedByAnotherRun", CloseCase::Ended, true,
+        CloseCase{"ReplacedByAnotherRun", CloseCase::Ended, CloseCase::HandedOff,
                   [](const QString& path) {
                       writeFile(path + ".other", "another run's code");
                       // Renamed over the name, as the other run's hand-off does.
                       ::rename(QFile::encodeName(path + ".other"), QFile::encodeName(path));
                   },
                   false},
-        CloseCase{"LeftByAnEarlierRun", CloseCase::Ended, false, nullptr, false}),
+        CloseCase{"LeftByAnEarlierRun", CloseCase::Ended, CloseCase::LeftOver, nullptr, false},
+        CloseCase{"NoFile", CloseCase::Ended, CloseCase::None, nullptr, false}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 // A system-wide install or a read-only folder cannot take the file; the user's own runtime folder
@@ -244,14 +238,6 @@ TEST_F(HandOff, ProgramFolderThatCannotTakeTheFileHandsOffFromTheUsersRuntimeFol
         EXPECT_EQ(closeAnswering(QMessageBox::No), "");
     }
     EXPECT_FALSE(QFile::exists(path));
-}
-
-TEST_F(HandOff, ClosingWithNoFileAsksNothing)
-{
-    QFile::remove(TForm1::temporaryFilePath());
-    EXPECT_EQ(closeAnswering(QMessageBox::Yes), "");
-    EXPECT_EQ(questions, 0);
-    EXPECT_FALSE(form->isVisible());
 }
 
 struct CleanUpAnswer

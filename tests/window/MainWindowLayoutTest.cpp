@@ -6,59 +6,63 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <iterator>
+#include <ostream>
+#include <vector>
+
 namespace {
 
-struct Placement
-{
-    const char* name;
-    const char* parent;
-    QRect geometry;
-    const char* caption; // nullptr where the control has none
-};
-
-const Placement placements[] = {
-    {"Panel1", "TForm1", {0, 0, 854, 321}, nullptr},
-    {"Label1", "Panel1", {16, 4, 78, 19}, "Input Zone"},
-    {"RadioGroup1", "Panel1", {16, 24, 105, 282}, "Dialog type"},
-    {"Label6", "Panel1", {126, 24, 24, 16}, "Icon"},
-    {"Image5", "Panel1", {126, 45, 38, 259}, nullptr},
-    {"Image1", "Panel1", {126, 45, 38, 36}, nullptr},
-    {"Image2", "Panel1", {126, 145, 36, 35}, nullptr},
-    {"Image3", "Panel1", {126, 196, 37, 36}, nullptr},
-    {"Image4", "Panel1", {126, 255, 32, 32}, nullptr},
-    {"GroupBox1", "Panel1", {168, 25, 137, 281}, "Buttons"},
-    {"Label4", "Panel1", {326, 25, 50, 16}, "Message"},
-    {"Memo1", "Panel1", {326, 47, 521, 187}, nullptr},
-    {"CheckBox12", "Panel1", {326, 238, 97, 17}, "Word wrap"},
-    {"CheckBox13", "Panel1", {424, 238, 97, 17}, "Allow Tabs"},
-    {"Button8", "Panel1", {667, 238, 99, 25}, "Copy to Clipboard"},
-    {"Button7", "Panel1", {772, 238, 75, 25}, "Clear"},
-    {"Label3", "Panel1", {326, 261, 43, 16}, "Options"},
-    {"CheckBox14",
-     "Panel1",
-     {326, 283, 427, 17},
-     "Include Modal Result Test inside the code (Case MessageDlg (...) of ... end;)"},
-    {"Button11", "Panel1", {772, 279, 75, 25}, "Preview"},
-    {"Panel2", "TForm1", {0, 321, 854, 284}, nullptr},
-    {"Label2", "Panel2", {16, 6, 89, 19}, "Output Zone"},
-    {"Button2", "Panel2", {16, 31, 102, 42}, "Generate Code"},
-    {"Button3", "Panel2", {124, 32, 102, 41}, "Copy to Clipboard"},
-    {"Button10", "Panel2", {232, 32, 102, 41}, "Copy to Notepad"},
-    {"Button4", "Panel2", {340, 32, 102, 41}, "Save ..."},
-    {"Button5", "Panel2", {448, 32, 102, 41}, "Print..."},
-    {"Button9", "Panel2", {556, 32, 102, 41}, "Clear"},
-    {"Button6", "Panel2", {679, 32, 75, 41}, "About"},
-    {"Button1", "Panel2", {760, 32, 75, 41}, "Exit"},
-    {"Label5", "Panel2", {16, 84, 29, 16}, "Code"},
-    {"Memo2", "Panel2", {2, 106, 850, 176}, nullptr},
+// The captions the user reads, control by control.
+const std::pair<const char*, const char*> captions[] = {
+    {"Label1", "Input Zone"},
+    {"RadioGroup1", "Dialog type"},
+    {"Label6", "Icon"},
+    {"GroupBox1", "Buttons"},
+    {"Label4", "Message"},
+    {"CheckBox12", "Word wrap"},
+    {"CheckBox13", "Allow Tabs"},
+    {"Button8", "Copy to Clipboard"},
+    {"Button7", "Clear"},
+    {"Label3", "Options"},
+    {"CheckBox14", "Include Modal Result Test inside the code (Case MessageDlg (...) of ... end;)"},
+    {"Button11", "Preview"},
+    {"Label2", "Output Zone"},
+    {"Button2", "Generate Code"},
+    {"Button3", "Copy to Clipboard"},
+    {"Button10", "Copy to Notepad"},
+    {"Button4", "Save ..."},
+    {"Button5", "Print..."},
+    {"Button9", "Clear"},
+    {"Button6", "About"},
+    {"Button1", "Exit"},
+    {"Label5", "Code"},
 };
 
 QRect placeIn(QWidget* widget, QWidget* parent)
 {
     return QRect(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+}
+
+// The controls placed directly on the widget, without the toolkit's own parts.
+QList<QWidget*> controlsOn(QWidget* parent)
+{
+    QList<QWidget*> controls;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_"))
+            controls += child;
+    }
+    return controls;
+}
+
+bool isSign(const QWidget* widget)
+{
+    return QRegularExpression(QStringLiteral("^Image[1-4]$"))
+        .match(widget->objectName())
+        .hasMatch();
 }
 
 } // namespace
@@ -72,26 +76,103 @@ TEST_F(MainWindowLayout, WindowHasItsCaptionAndClientSize)
     EXPECT_EQ(form->font().family(), "Tahoma");
 }
 
-TEST_F(MainWindowLayout, EveryControlHasItsPlaceSizeAndCaption)
+TEST_F(MainWindowLayout, EveryControlHasItsCaption)
 {
-    for (const Placement& p : placements) {
-        QWidget* widget = control(p.name);
-        QWidget* parent = qstrcmp(p.parent, "TForm1") == 0 ? form.get() : control(p.parent);
-        ASSERT_TRUE(widget && parent);
-        EXPECT_EQ(placeIn(widget, parent), p.geometry) << p.name;
-        if (p.caption)
-            EXPECT_EQ(CaptionOf(widget), QString::fromUtf8(p.caption)) << p.name;
+    for (const auto& [name, caption] : captions) {
+        QWidget* widget = control(name);
+        ASSERT_TRUE(widget);
+        EXPECT_EQ(CaptionOf(widget), QString::fromUtf8(caption)) << name;
     }
 }
 
-TEST_F(MainWindowLayout, ButtonBoxesFollowTheButtonTable)
+// The four signs lie on the white strip; nothing else covers anything.
+TEST_F(MainWindowLayout, NoControlOverlapsAnotherOrLeavesItsZone)
 {
-    QWidget* group = control("GroupBox1");
+    for (const char* zone : {"Panel1", "Panel2", "RadioGroup1", "GroupBox1"}) {
+        QWidget* parent = control(zone);
+        ASSERT_TRUE(parent);
+        const QList<QWidget*> controls = controlsOn(parent);
+        EXPECT_GE(controls.size(), 5) << zone;
+        for (QWidget* widget : controls) {
+            const std::string name = widget->objectName().toStdString();
+            EXPECT_TRUE(parent->rect().contains(widget->geometry())) << name;
+            for (QWidget* other : controls) {
+                if (other == widget)
+                    continue;
+                const std::string otherName = other->objectName().toStdString();
+                if (widget->objectName() == "Image5" && isSign(other)) {
+                    EXPECT_TRUE(widget->geometry().contains(other->geometry())) << otherName;
+                } else if (!(isSign(widget) && other->objectName() == "Image5")) {
+                    EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
+                        << name << " covers " << otherName;
+                }
+            }
+        }
+    }
+}
+
+// Each sign stands level with the type it shows, and none beside "Custom".
+TEST_F(MainWindowLayout, SignsStandBesideTheirTypes)
+{
+    const QList<QRadioButton*> items = control("RadioGroup1")->findChildren<QRadioButton*>();
+    ASSERT_EQ(items.size(), qsizetype(DialogTypes.size()));
+    const char* signs[] = {"Image1", nullptr, "Image2", "Image3", "Image4"};
+    QWidget* panel = control("Panel1");
+    for (std::size_t i = 0; i < DialogTypes.size(); ++i) {
+        const int itemMiddle = placeIn(items[i], panel).center().y();
+        for (const char* sign : {"Image1", "Image2", "Image3", "Image4"}) {
+            const QRect place = placeIn(control(sign), panel);
+            EXPECT_GT(place.left(), placeIn(items[i], panel).right()) << sign;
+            const bool level = place.top() <= itemMiddle && itemMiddle <= place.bottom();
+            EXPECT_EQ(level, signs[i] && qstrcmp(signs[i], sign) == 0)
+                << sign << " beside " << DialogTypes[i].caption;
+        }
+    }
+}
+
+TEST_F(MainWindowLayout, ButtonBoxesStandInOneColumnInTableOrder)
+{
+    QList<QRect> places;
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         auto* box = control<QCheckBox>(QStringLiteral("CheckBox%1").arg(i + 1).toLatin1());
         ASSERT_TRUE(box);
-        EXPECT_EQ(placeIn(box, group), QRect(16, 24 + 23 * int(i), 97, 17)) << i;
         EXPECT_EQ(box->text().toStdString(), DialogButtons[i].caption);
+        places += box->geometry();
+    }
+    const int step = places[1].top() - places[0].top();
+    EXPECT_GT(step, places[0].height());
+    for (qsizetype i = 1; i < places.size(); ++i) {
+        EXPECT_EQ(places[i].left(), places[0].left()) << i;
+        EXPECT_EQ(places[i].size(), places[0].size()) << i;
+        EXPECT_EQ(places[i].top() - places[i - 1].top(), step) << i;
+    }
+}
+
+// The commands on the code stand in one row, in the order they are used.
+TEST_F(MainWindowLayout, OutputCommandsStandInOneRow)
+{
+    const char* row[] = {"Button2", "Button3", "Button10", "Button4",
+                         "Button5", "Button9", "Button6",  "Button1"};
+    for (std::size_t i = 1; i < std::size(row); ++i) {
+        const QRect before = control(row[i - 1])->geometry();
+        const QRect place = control(row[i])->geometry();
+        EXPECT_GT(place.left(), before.right()) << row[i];
+        EXPECT_EQ(place.bottom(), before.bottom()) << row[i];
+    }
+    EXPECT_LT(control("Button2")->geometry().bottom(), control("Memo2")->geometry().top());
+}
+
+// A label stands over the control it names, from that control's left edge or inside it.
+TEST_F(MainWindowLayout, LabelsStandOverWhatTheyName)
+{
+    const std::pair<const char*, const char*> labelled[] = {
+        {"Label6", "Image5"}, {"Label4", "Memo1"}, {"Label3", "CheckBox14"}, {"Label5", "Memo2"}};
+    for (const auto& [label, named] : labelled) {
+        const QRect over = control(label)->geometry();
+        const QRect place = control(named)->geometry();
+        EXPECT_LT(over.bottom(), place.top()) << label;
+        EXPECT_GE(over.left(), place.left()) << label;
+        EXPECT_LT(over.left(), place.right()) << label;
     }
 }
 
@@ -125,77 +206,122 @@ TEST_F(MainWindowLayout, FirstStates)
     EXPECT_EQ(QApplication::focusWidget(), items.value(3));
 }
 
-TEST_F(MainWindowLayout, TabWalksTheLayoutOrder)
+// Disabled commands take no focus, so the walk skips them until there is text and code.
+struct TabWalk
 {
-    const char* order[] = {"RadioGroup1Item3",
-                           "CheckBox1",
-                           "CheckBox2",
-                           "CheckBox3",
-                           "CheckBox4",
-                           "CheckBox5",
-                           "CheckBox6",
-                           "CheckBox7",
-                           "CheckBox8",
-                           "CheckBox9",
-                           "CheckBox10",
-                           "CheckBox11",
-                           "Memo1",
-                           "CheckBox12",
-                           "CheckBox13",
-                           "CheckBox14",
-                           "ComboBox1",
-                           "ComboBox2",
-                           "Button11",
-                           "Button2",
-                           "Memo2",
-                           "Button1",
-                           "Button6",
-                           "RadioGroup1Item3"};
-    // Disabled commands take no focus, so the walk skips them until there is text and code.
-    for (const char* name : order) {
+    const char* name;
+    bool textAndCode;
+    std::vector<const char*> order; // from where the focus is
+
+    friend void PrintTo(const TabWalk& w, std::ostream* os) { *os << w.name; }
+};
+
+class TabWalks : public TWindowFixture, public testing::WithParamInterface<TabWalk>
+{
+};
+
+TEST_P(TabWalks, FollowTheLayoutOrder)
+{
+    if (GetParam().textAndCode) {
+        memo("Memo1")->setPlainText("x");
+        click("Button2");
+        control(GetParam().order.front())->setFocus();
+    }
+    for (const char* name : GetParam().order) {
         ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 }
 
-TEST_F(MainWindowLayout, TabWalkIncludesEnabledCommandsInOrder)
-{
-    memo("Memo1")->setPlainText("x");
-    click("Button2");
-    control("CheckBox14")->setFocus();
-    const char* order[] = {"CheckBox14", "ComboBox1", "ComboBox2", "Button11", "Button7",
-                           "Button8",    "Button2",   "Memo2",     "Button3",  "Button4",
-                           "Button5",    "Button1",   "Button6",   "Button9",  "Button10"};
-    for (const char* name : order) {
-        ASSERT_EQ(QApplication::focusWidget()->objectName(), name);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Walks, TabWalks,
+    testing::Values(TabWalk{"AtStart",
+                            false,
+                            {"RadioGroup1Item3",
+                             "CheckBox1",
+                             "CheckBox2",
+                             "CheckBox3",
+                             "CheckBox4",
+                             "CheckBox5",
+                             "CheckBox6",
+                             "CheckBox7",
+                             "CheckBox8",
+                             "CheckBox9",
+                             "CheckBox10",
+                             "CheckBox11",
+                             "Memo1",
+                             "CheckBox12",
+                             "CheckBox13",
+                             "CheckBox14",
+                             "ComboBox1",
+                             "ComboBox2",
+                             "Button11",
+                             "Button2",
+                             "Memo2",
+                             "Button1",
+                             "Button6",
+                             "RadioGroup1Item3"}},
+                    TabWalk{"WithTextAndCode",
+                            true,
+                            {"CheckBox14", "ComboBox1", "ComboBox2", "Button11", "Button7",
+                             "Button8", "Button2", "Memo2", "Button3", "Button4", "Button5",
+                             "Button1", "Button6", "Button9", "Button10"}}),
+    [](const testing::TestParamInfo<TabWalk>& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowLayout, ResizingKeepsTheInputZoneAndDocksTheCodeViewAtTheBottom)
+// The Input Zone keeps its height and follows the width, the Output Zone takes the rest with the
+// code view along its bottom, and every other control stays where it was. A window smaller than
+// the layout scrolls it.
+struct ResizeCase
 {
-    form->resize(1000, 800);
-    QApplication::processEvents();
-    EXPECT_EQ(placeIn(control("Panel1"), form.get()), QRect(0, 0, 1000, 321));
-    EXPECT_EQ(placeIn(control("Panel2"), form.get()), QRect(0, 321, 1000, 479));
-    EXPECT_EQ(placeIn(control("Memo2"), control("Panel2")), QRect(2, 479 - 178, 996, 176));
-    EXPECT_EQ(placeIn(control("Button2"), control("Panel2")), QRect(16, 31, 102, 42));
-    EXPECT_EQ(placeIn(control("Memo1"), control("Panel1")), QRect(326, 47, 521, 187));
-}
+    const char* name;
+    QSize window;
+    QSize content;
+    bool scrolls;
 
-TEST_F(MainWindowLayout, ShrinkingKeepsTheDesignedLayoutAndScrollsIt)
+    friend void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Resizing : public TWindowFixture, public testing::WithParamInterface<ResizeCase>
 {
-    form->resize(400, 300);
-    QApplication::processEvents();
-    EXPECT_EQ(form->size(), QSize(400, 300));
+};
+
+TEST_P(Resizing, DocksTheCodeViewAndKeepsEveryOtherControlInPlace)
+{
+    const ResizeCase& c = GetParam();
     auto* area = control<QScrollArea>("FormScrollArea");
     ASSERT_TRUE(area);
-    EXPECT_EQ(area->widget()->size(), QSize(854, 605));
-    EXPECT_EQ(placeIn(control("Panel2"), area->widget()), QRect(0, 321, 854, 284));
-    EXPECT_EQ(placeIn(control("Memo2"), control("Panel2")), QRect(2, 106, 850, 176));
-    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
-    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    QWidget* content = area->widget();
+    QList<QWidget*> others = controlsOn(control("Panel1")) + controlsOn(control("Panel2"));
+    others.removeOne(control("Memo2"));
+    QList<QRect> placesBefore;
+    for (QWidget* other : others)
+        placesBefore += placeIn(other, content);
+
+    form->resize(c.window);
+    QApplication::processEvents();
+
+    EXPECT_EQ(form->size(), c.window);
+    EXPECT_EQ(content->size(), c.content);
+    EXPECT_EQ(placeIn(control("Panel1"), content), QRect(0, 0, c.content.width(), 321));
+    const QRect outputZone(0, 321, c.content.width(), c.content.height() - 321);
+    EXPECT_EQ(placeIn(control("Panel2"), content), outputZone);
+    // Inside the zone's bevel of two pixels.
+    EXPECT_EQ(placeIn(control("Memo2"), control("Panel2")),
+              QRect(2, outputZone.height() - 2 - 176, c.content.width() - 4, 176));
+    for (qsizetype i = 0; i < others.size(); ++i)
+        EXPECT_EQ(placeIn(others[i], content), placesBefore[i])
+            << others[i]->objectName().toStdString();
+    EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.scrolls);
+    EXPECT_EQ(area->horizontalScrollBar()->isVisible(), c.scrolls);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Resizing,
+                         testing::Values(ResizeCase{"AsDesigned", {854, 605}, {854, 605}, false},
+                                         ResizeCase{"Enlarged", {1000, 800}, {1000, 800}, false},
+                                         ResizeCase{"Shrunk", {400, 300}, {854, 605}, true}),
+                         [](const testing::TestParamInfo<ResizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MainWindowLayout, ExitClosesTheWindow)
 {

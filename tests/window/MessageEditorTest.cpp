@@ -18,67 +18,38 @@ void typeText(QWidget* editor, const QString& text)
     QTest::keyClicks(editor, text);
 }
 
-} // namespace
-
-TEST_F(MessageEditor, TypedApostropheBecomesTwoAtTheCaret)
-{
-    QPlainTextEdit* editor = memo("Memo1");
-    editor->setPlainText("Dont stop\nnow");
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(3);
-    editor->setTextCursor(cursor);
-    QTest::keyClick(editor, Qt::Key_Apostrophe);
-    EXPECT_EQ(editor->toPlainText(), "Don''t stop\nnow");
-    EXPECT_EQ(editor->textCursor().position(), 5);
-}
-
-TEST_F(MessageEditor, TypedApostropheReplacesTheSelectionAndUndoesInOneStep)
-{
-    QPlainTextEdit* editor = memo("Memo1");
-    typeText(editor, "a-b");
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(1);
-    cursor.setPosition(2, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
-    QTest::keyClick(editor, Qt::Key_Apostrophe);
-    EXPECT_EQ(editor->toPlainText(), "a''b");
-
-    editor->undo();
-    EXPECT_EQ(editor->toPlainText(), "a-b");
-}
-
-namespace {
-
-// What an input method sends: a pre-edit text, then a commit that may replace text around the
-// caret (a dead key's pending accent, a compose sequence's result, a word from a candidate list).
-struct InputMethodCase
+// Text typed into the editor, by a key or through an input method. An input method sends a
+// pre-edit text, then a commit that may replace text around the caret (a dead key's pending
+// accent, a compose sequence's result, a word from a candidate list).
+struct TypingCase
 {
     const char* name;
     QString text;
     int anchor;
     int position;
+    enum { Key, InputMethod } way;
     QString preedit; // shown before the commit, as a dead key shows its accent
-    QString commit;
+    QString commit;  // or the key's text
     int replacementStart;
     int replacementLength;
     QString expected;
     int expectedCaret;
 };
 
-void PrintTo(const InputMethodCase& c, std::ostream* os)
+void PrintTo(const TypingCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class InputMethodCommit : public TWindowFixture, public testing::WithParamInterface<InputMethodCase>
+class TypedText : public TWindowFixture, public testing::WithParamInterface<TypingCase>
 {
 };
 
 } // namespace
 
-TEST_P(InputMethodCommit, DoublesEveryApostropheAtTheCaretInOneUndoStep)
+TEST_P(TypedText, DoublesEveryApostropheAtTheCaretInOneUndoStep)
 {
-    const InputMethodCase& c = GetParam();
+    const TypingCase& c = GetParam();
     QPlainTextEdit* editor = memo("Memo1");
     editor->setPlainText(c.text);
     editor->setFocus();
@@ -87,33 +58,51 @@ TEST_P(InputMethodCommit, DoublesEveryApostropheAtTheCaretInOneUndoStep)
     cursor.setPosition(c.position, QTextCursor::KeepAnchor);
     editor->setTextCursor(cursor);
 
-    if (!c.preedit.isEmpty()) {
-        QInputMethodEvent preedit(c.preedit, {});
-        QCoreApplication::sendEvent(editor, &preedit);
+    if (c.way == TypingCase::Key) {
+        QTest::keyClicks(editor, c.commit);
+    } else {
+        if (!c.preedit.isEmpty()) {
+            QInputMethodEvent preedit(c.preedit, {});
+            QCoreApplication::sendEvent(editor, &preedit);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(c.commit, c.replacementStart, c.replacementLength);
+        QCoreApplication::sendEvent(editor, &commit);
     }
-    QInputMethodEvent commit;
-    commit.setCommitString(c.commit, c.replacementStart, c.replacementLength);
-    QCoreApplication::sendEvent(editor, &commit);
 
     EXPECT_EQ(editor->toPlainText(), c.expected);
     EXPECT_EQ(editor->textCursor().position(), c.expectedCaret);
+    // The editor has text now, so its commands are there to use.
+    EXPECT_TRUE(button("Button7")->isEnabled());
+    EXPECT_TRUE(button("Button8")->isEnabled());
     editor->undo();
     EXPECT_EQ(editor->toPlainText(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commits, InputMethodCommit,
+    Keys, TypedText,
     testing::Values(
-        InputMethodCase{"DeadKeyThenSpace", "Dont", 3, 3, "'", "'", 0, 0, "Don''t", 5},
-        InputMethodCase{"IntoTheEmptyEditor", "", 0, 0, "", "'", 0, 0, "''", 2},
-        InputMethodCase{"WordWithApostrophes", "say ", 4, 4, "", "l'a'", 0, 0, "say l''a''", 10},
-        InputMethodCase{"ReplacesTheSelection", "a-b", 1, 2, "", "'", 0, 0, "a''b", 3},
-        InputMethodCase{"ReplacesTextBeforeTheCaret", "ab`", 3, 3, "", "'", -1, 1, "ab''", 4},
-        InputMethodCase{"WithoutApostropheUnchanged", "ab", 2, 2, "", "\u00E9", 0, 0, "ab\u00E9",
-                        3}),
-    [](const testing::TestParamInfo<InputMethodCase>& info) {
-        return std::string(info.param.name);
-    });
+        TypingCase{"AtTheCaret", "Dont stop\nnow", 3, 3, TypingCase::Key, "", "'", 0, 0,
+                   "Don''t stop\nnow", 5},
+        TypingCase{"IntoTheEmptyEditor", "", 0, 0, TypingCase::Key, "", "'", 0, 0, "''", 2},
+        TypingCase{"ReplacesTheSelection", "a-b", 1, 2, TypingCase::Key, "", "'", 0, 0, "a''b", 3}),
+    [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Commits, TypedText,
+    testing::Values(TypingCase{"DeadKeyThenSpace", "Dont", 3, 3, TypingCase::InputMethod, "'", "'",
+                               0, 0, "Don''t", 5},
+                    TypingCase{"IntoTheEmptyEditor", "", 0, 0, TypingCase::InputMethod, "", "'", 0,
+                               0, "''", 2},
+                    TypingCase{"WordWithApostrophes", "say ", 4, 4, TypingCase::InputMethod, "",
+                               "l'a'", 0, 0, "say l''a''", 10},
+                    TypingCase{"ReplacesTheSelection", "a-b", 1, 2, TypingCase::InputMethod, "",
+                               "'", 0, 0, "a''b", 3},
+                    TypingCase{"ReplacesTextBeforeTheCaret", "ab`", 3, 3, TypingCase::InputMethod,
+                               "", "'", -1, 1, "ab''", 4},
+                    TypingCase{"WithoutApostropheUnchanged", "ab", 2, 2, TypingCase::InputMethod,
+                               "", "\u00E9", 0, 0, "ab\u00E9", 3}),
+    [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -159,16 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ApostropheKey{"AltShift", Qt::AltModifier | Qt::ShiftModifier, ""},
                     ApostropheKey{"Meta", Qt::MetaModifier, ""}),
     [](const testing::TestParamInfo<ApostropheKey>& info) { return std::string(info.param.name); });
-
-TEST_F(MessageEditor, ApostropheInTheEmptyEditorEnablesItsCommands)
-{
-    QPlainTextEdit* editor = memo("Memo1");
-    editor->setFocus();
-    QTest::keyClick(editor, Qt::Key_Apostrophe);
-    EXPECT_EQ(editor->toPlainText(), "''");
-    EXPECT_TRUE(button("Button7")->isEnabled());
-    EXPECT_TRUE(button("Button8")->isEnabled());
-}
 
 TEST_F(MessageEditor, PastedApostrophesStaySingle)
 {
