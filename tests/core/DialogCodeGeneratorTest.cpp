@@ -1,20 +1,11 @@
 #include "DialogCodeGenerator.h"
 #include "DescribeDialog.h"
+#include "NamedCase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
-
-namespace {
-
-Lines generate(const DialogDescription& description)
-{
-    TWorkBuffer buffer;
-    return GenerateDialogCode(description, buffer);
-}
-
-} // namespace
 
 TEST(GenerateDialogCode, OneLineWithResultTest)
 {
@@ -120,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                        " + #13#10 + '''''', mtInformation, [mbOK], 0);"}},
         GeneratorCase{"LineLongerThan4096IsKeptWhole",
                       describe({longLine, "end"}, Information, {OK}, false), longLineCode()}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+    NamedCase());
 
 // A line longer than a literal may be is split into pieces; the type and buttons follow the last
 // piece as they would follow the line.
@@ -152,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       describe({long300}, Information, {OK}, false),
                       {"MessageDlg ('" + long255 + "' +", "'" + long45 + "', ",
                        "mtInformation, [mbOK], 0);"}}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+    NamedCase());
 
 // What each target changes: the default button's argument where it exists, the Help branch where
 // mrHelp is declared.
@@ -188,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Case MessageDlg ('x', ", "mtWarning, [mbYes, mbHelp], 0, mbYes) of ",
                        "  mrYes:", "    begin", "    end;", "  mrHelp:", "    begin", "    end;",
                        "end;"}}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+    NamedCase());
 
 struct UnwritableCase
 {
@@ -226,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnwritableCase{"DefaultButtonNotChosen",
                                    forTarget(describe({}, Information, {OK}, false), Delphi12, No),
                                    "The default button is not one of the chosen buttons"}),
-    [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
+    NamedCase());
 
 TEST(GenerateDialogCode, NoButtonsWithoutResultTestGiveAnEmptySet)
 {
@@ -352,4 +343,4 @@ INSTANTIATE_TEST_SUITE_P(
                       {std::string(300, 'x') + "'" + std::string(300, 'y')},
                       std::string(300, 'x') + "'" + std::string(300, 'y')},
         DisplayedCase{"JoiningTextIsPlainText", {"a' + #13#10 + 'b"}, "a' + #13#10 + 'b"}),
-    [](const testing::TestParamInfo<DisplayedCase>& info) { return info.param.name; });
+    NamedCase());

@@ -2,6 +2,7 @@
 
 #include "DialogCodeGenerator.h"
 #include "EditorLines.h"
+#include "NamedCase.h"
 #include "Utf8Text.h"
 
 #include <QClipboard>
@@ -111,9 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputMethodCase{"ReplacesTextBeforeTheCaret", "ab`", 3, 3, "", "'", -1, 1, "ab''", 4},
         InputMethodCase{"WithoutApostropheUnchanged", "ab", 2, 2, "", "\u00E9", 0, 0, "ab\u00E9",
                         3}),
-    [](const testing::TestParamInfo<InputMethodCase>& info) {
-        return std::string(info.param.name);
-    });
+    NamedCase());
 
 namespace {
 
@@ -158,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ApostropheKey{"CtrlShift", Qt::ControlModifier | Qt::ShiftModifier, ""},
                     ApostropheKey{"AltShift", Qt::AltModifier | Qt::ShiftModifier, ""},
                     ApostropheKey{"Meta", Qt::MetaModifier, ""}),
-    [](const testing::TestParamInfo<ApostropheKey>& info) { return std::string(info.param.name); });
+    NamedCase());
 
 TEST_F(MessageEditor, ApostropheInTheEmptyEditorEnablesItsCommands)
 {
