@@ -20,9 +20,10 @@ program: configure
 run: program
 	$(BUILD)/src/Brevane
 
-screenshot: program
+screenshot: configure
 	scripts/install-deps screenshot
-	scripts/screenshot $(BUILD)/src/Brevane docs
+	cmake --build $(BUILD) --target screenshot -j $(JOBS)
+	$(BUILD)/tests/support/screenshot docs
 
 # Everything: the program, the tests and the benchmarks, so that the benchmarks keep compiling.
 build:

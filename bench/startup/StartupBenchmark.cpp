@@ -3,6 +3,7 @@
 // Widgets program that shows one empty window, launched alternately in the same run.
 
 #include "TMapWatcher.h"
+#include "TXvfb.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -83,38 +84,6 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-// The private X server, on the first free display it finds, which it reports on a pipe.
-class TVirtualScreen
-{
-public:
-    TVirtualScreen()
-    {
-        int ends[2];
-        if (pipe(ends) != 0)
-            throw std::runtime_error("Cannot create a pipe");
-        pid = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                     "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                    childEnvironment(""));
-        close(ends[1]);
-        std::string number;
-        char c;
-        while (read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ends[0]);
-        if (number.empty()) {
-            stop(pid);
-            throw std::runtime_error("Xvfb did not start");
-        }
-        display = ":" + number;
-    }
-    ~TVirtualScreen() { stop(pid); }
-
-    std::string display;
-
-private:
-    pid_t pid = 0;
-};
-
 double peakKilobytes(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -170,15 +139,18 @@ int main(int argc, char** argv)
     }
 
     try {
-        TVirtualScreen screen;
-        TMapWatcher watcher(screen.display);
+        const TXvfb screen;
+        if (screen.display.isEmpty())
+            throw std::runtime_error("Xvfb did not start");
+        const std::string display = screen.display.toStdString();
+        TMapWatcher watcher(display);
         Program bare{"bare window", BARE_WINDOW_PATH, "Bare window", {}, {}};
         Program brevane{"Brevane", BREVANE_PATH, "Brevane", {}, {}};
 
         // The first launch of each fills the file cache; it is not counted.
         for (int run = -1; run < runs; ++run) {
             for (Program* program : {&bare, &brevane})
-                measure(*program, watcher, screen.display, run >= 0);
+                measure(*program, watcher, display, run >= 0);
         }
 
         std::printf("%d runs each, alternating, medians:\n\n", runs);

@@ -1,5 +1,8 @@
 #include "TWindowFixture.h"
 
+#include "NamedCase.h"
+#include "RunProgram.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
@@ -50,9 +53,8 @@ TEST_P(Paste, InsertsWhatWasReadOrNothing)
     const PasteCase& c = GetParam();
     QClipboard* clipboard = QGuiApplication::clipboard();
     QSignalSpy changed(clipboard, &QClipboard::changed);
-    owner.start(QStringLiteral(CLIPBOARD_OWNER), c.ownerArguments);
-    ASSERT_TRUE(owner.waitForReadyRead(30000));
-    ASSERT_EQ(owner.readLine(), "owned\n");
+    ASSERT_EQ(StartAndReadLine(owner, QStringLiteral(CLIPBOARD_OWNER), c.ownerArguments),
+              "owned\n");
     // The window learns of the new owner before the paste, as it would have long before a user
     // pressed the keys.
     ASSERT_TRUE(changed.wait(30000));
@@ -82,4 +84,4 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"HandsTheTextOver", {"serve", "it's \"pasted\""}, false, "it's \"pasted\"", ""},
         PasteCase{"StoppedAnswering", {"serve", "never seen"}, true, "", nothingRead},
         PasteCase{"QuitsMidPaste", {"quit"}, false, "", nothingRead}),
-    [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+    NamedCase());

@@ -1,20 +1,11 @@
 #include "DialogCodeGenerator.h"
 #include "DescribeDialog.h"
 #include "EscapeApostrophes.h"
+#include "NamedCase.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-namespace {
-
-Lines generate(const DialogDescription& description)
-{
-    TWorkBuffer buffer;
-    return GenerateDialogCode(description, buffer);
-}
-
-} // namespace
 
 struct GeneratorCase
 {
@@ -146,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                        " + #13#10 + '''''', mtInformation, [mbOK], 0);"}},
         GeneratorCase{"LineLongerThan4096IsKeptWhole",
                       describe({longLine, "end"}, Information, {OK}, false), longLineCode()}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+    NamedCase());
 
 // A line longer than a literal may be is split into pieces; the type and buttons follow the last
 // piece as they would follow the line.
@@ -178,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       describe({long300}, Information, {OK}, false),
                       {"MessageDlg ('" + long255 + "' +", "'" + long45 + "', ",
                        "mtInformation, [mbOK], 0);"}}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+    NamedCase());
 
 // What each target changes: the default button's argument where it exists, the Help branch where
 // mrHelp is declared.
@@ -214,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Case MessageDlg ('x', ", "mtWarning, [mbYes, mbHelp], 0, mbYes) of ",
                        "  mrYes:", "    begin", "    end;", "  mrHelp:", "    begin", "    end;",
                        "end;"}}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+    NamedCase());
 
 struct UnwritableCase
 {
@@ -252,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnwritableCase{"DefaultButtonNotChosen",
                                    forTarget(describe({}, Information, {OK}, false), Delphi12, No),
                                    "The default button is not one of the chosen buttons"}),
-    [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
+    NamedCase());
 
 TEST(GenerateDialogCode, EveryRunStartsFromAnEmptyBuffer)
 {
@@ -356,4 +347,4 @@ INSTANTIATE_TEST_SUITE_P(
                       {std::string(300, 'x') + "'" + std::string(300, 'y')},
                       std::string(300, 'x') + "'" + std::string(300, 'y')},
         DisplayedCase{"JoiningTextIsPlainText", {"a' + #13#10 + 'b"}, "a' + #13#10 + 'b"}),
-    [](const testing::TestParamInfo<DisplayedCase>& info) { return info.param.name; });
+    NamedCase());

@@ -2,19 +2,13 @@
 // codes, and lines longer than a literal may be, split into pieces of at most 255 characters.
 
 #include "DescribeDialog.h"
-#include "DialogCodeGenerator.h"
+#include "NamedCase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const std::string typeLine = "mtInformation, [mbOK], 0);";
-
-Lines generate(const DialogDescription& description)
-{
-    TWorkBuffer buffer;
-    return GenerateDialogCode(description, buffer);
-}
 
 // The code of a one-line message, type Information, button OK, no result test: its code lines,
 // then the type on a line of its own.
@@ -61,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Each lone apostrophe is a run of its own, completed to a pair.
         PieceCase{"BetweenApostrophes", "'\x1a'", {"MessageDlg (''''#26'''', "}},
         PieceCase{"AfterAnApostrophe", "It's\x1a", {"MessageDlg ('It''s'#26, "}}),
-    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+    NamedCase());
 
 // Characters that would turn or hide the code line around them in every editor that shows it.
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"LongestCodeMoves",
                   repeated(250, "a") + "\uFEFF",
                   {"MessageDlg ('" + repeated(250, "a") + "' +", "#65279, "}}),
-    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+    NamedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, OneLineMessage,
@@ -103,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"OnlyControlCharacters",
                   repeated(100, "\x1a"),
                   {"MessageDlg (" + repeated(85, "#26") + " +", repeated(15, "#26") + ", "}}),
-    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+    NamedCase());
 
 // Elements that do not fit in what is left of a piece start the next one whole.
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"CodeOfFourMoves",
                   repeated(252, "a") + "\x7f",
                   {"MessageDlg ('" + repeated(252, "a") + "' +", "#127, "}}),
-    [](const testing::TestParamInfo<PieceCase>& info) { return info.param.name; });
+    NamedCase());
 
 struct Special
 {
@@ -165,8 +159,6 @@ INSTANTIATE_TEST_SUITE_P(Characters, SpecialCharacter,
                                          Special{"Tab", "\t", 1, "\t"},
                                          Special{"TwoBytes", "é", 1, "é"},
                                          Special{"FourBytes", "\U0001F600", 2, "\U0001F600"}),
-                         [](const testing::TestParamInfo<Special>& info) {
-                             return info.param.name;
-                         });
+                         NamedCase());
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "InstallTools.h"
+#include "NamedCase.h"
+#include "QtPrinters.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,7 +82,7 @@ protected:
             if (path.endsWith(QLatin1Char('/')))
                 ASSERT_TRUE(QDir().mkpath(prefix + QLatin1Char('/') + path));
             else
-                WriteFile(prefix + QLatin1Char('/') + path, "the user's own\n");
+                writeFile(prefix + QLatin1Char('/') + path, "the user's own\n");
         }
         before = TreeOf(root.path());
     }
@@ -113,7 +116,7 @@ TEST_P(InstallRoundTrip, InstallsEveryPieceAndUninstallLeavesTheTreeAsItWas)
     // The command on the path starts the program in its own folder, where it writes Code.tmp.
     const QFileInfo program(installed(QStringLiteral("lib/brevane/Brevane")));
     EXPECT_TRUE(program.isExecutable());
-    EXPECT_EQ(ReadFile(program.filePath()), ReadFile(BuiltExecutable()));
+    EXPECT_EQ(readFile(program.filePath()), readFile(BuiltExecutable()));
     EXPECT_EQ(QFileInfo(installed(QStringLiteral("bin/brevane"))).canonicalFilePath(),
               program.canonicalFilePath());
 
@@ -128,19 +131,19 @@ TEST_P(InstallRoundTrip, InstallsEveryPieceAndUninstallLeavesTheTreeAsItWas)
                  installed(QStringLiteral("share/metainfo/org.brevane.Brevane.metainfo.xml")));
     EXPECT_EQ(metadataCheck.exitCode, 0) << metadataCheck.output.toStdString();
 
-    EXPECT_EQ(ReadFile(installed(
+    EXPECT_EQ(readFile(installed(
                   QStringLiteral("share/icons/hicolor/32x32/apps/org.brevane.Brevane.png"))),
-              ReadFile(SourcePath(QStringLiteral("resources/pictures/brevane.png"))));
-    EXPECT_EQ(ReadFile(installed(
+              readFile(SourcePath(QStringLiteral("resources/pictures/brevane.png"))));
+    EXPECT_EQ(readFile(installed(
                   QStringLiteral("share/icons/hicolor/scalable/apps/org.brevane.Brevane.svg"))),
-              ReadFile(SourcePath(QStringLiteral("resources/pictures/brevane.svg"))));
+              readFile(SourcePath(QStringLiteral("resources/pictures/brevane.svg"))));
 
     const RunResult uninstall = Uninstall(prefix);
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.output.toStdString();
     EXPECT_EQ(TreeOf(root.path()), before);
     for (const QString& path : GetParam().existing) {
         if (!path.endsWith(QLatin1Char('/'))) {
-            EXPECT_EQ(ReadFile(installed(path)), "the user's own\n") << path.toStdString();
+            EXPECT_EQ(readFile(installed(path)), "the user's own\n") << path.toStdString();
         }
     }
 }
@@ -162,21 +165,21 @@ TEST_P(InstallRoundTrip, AFileInTheWayStopsTheInstallAndWhatWasMadeIsTakenBack)
     // The entry comes after the program folder and the command, so those must be taken back.
     const QString inTheWay =
         installed(QStringLiteral("share/applications/org.brevane.Brevane.desktop"));
-    WriteFile(inTheWay, "someone else's\n");
+    writeFile(inTheWay, "someone else's\n");
     const QStringList withIt = TreeOf(root.path());
 
     const RunResult install = Install(prefix);
     EXPECT_NE(install.exitCode, 0);
     EXPECT_TRUE(install.output.contains(inTheWay)) << install.output.toStdString();
     EXPECT_EQ(TreeOf(root.path()), withIt);
-    EXPECT_EQ(ReadFile(inTheWay), "someone else's\n");
+    EXPECT_EQ(readFile(inTheWay), "someone else's\n");
 }
 
 TEST_P(InstallRoundTrip, UninstallKeepsTheProgramFolderWhileItHoldsFilesOfItsOwn)
 {
     ASSERT_EQ(Install(prefix).exitCode, 0);
     // A hand-off file left by a program that was still running.
-    WriteFile(installed(QStringLiteral("lib/brevane/Code.tmp")), "code\n");
+    writeFile(installed(QStringLiteral("lib/brevane/Code.tmp")), "code\n");
 
     ASSERT_EQ(Uninstall(prefix).exitCode, 0);
     QStringList left = TreeOf(root.path());
@@ -195,10 +198,7 @@ TEST_P(InstallRoundTrip, UninstallKeepsTheProgramFolderWhileItHoldsFilesOfItsOwn
     EXPECT_EQ(left, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefixes, InstallRoundTrip, testing::ValuesIn(prefixCases),
-                         [](const testing::TestParamInfo<PrefixCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Prefixes, InstallRoundTrip, testing::ValuesIn(prefixCases), NamedCase());
 
 struct FailingCall
 {
@@ -238,9 +238,6 @@ const FailingCall failingCalls[] = {
     {"MissingPrefix", {QStringLiteral("install"), QStringLiteral("@/Brevane")}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Calls, InstallerRefuses, testing::ValuesIn(failingCalls),
-                         [](const testing::TestParamInfo<FailingCall>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Calls, InstallerRefuses, testing::ValuesIn(failingCalls), NamedCase());
 
 } // namespace

@@ -7,9 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-
-#include <stdexcept>
 
 const QStringList InstalledFiles{
     QStringLiteral("bin/brevane"),
@@ -20,26 +17,6 @@ const QStringList InstalledFiles{
     QStringLiteral("share/icons/hicolor/scalable/apps/org.brevane.Brevane.svg"),
     QStringLiteral("share/metainfo/org.brevane.Brevane.metainfo.xml"),
 };
-
-RunResult RunProgram(const QString& program, const QStringList& arguments,
-                     const QProcessEnvironment& environment, int timeoutMs)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    RunResult result;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        result.output = QStringLiteral("%1 did not finish: %2").arg(program, process.errorString());
-        return result;
-    }
-    result.output = QString::fromLocal8Bit(process.readAll());
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    return result;
-}
 
 RunResult RunInstaller(const QStringList& arguments)
 {
@@ -87,23 +64,6 @@ QStringList TreeOf(const QString& root)
     }
     tree.sort();
     return tree;
-}
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(content) != content.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 QStringList DesktopExecCommand(const QString& path)

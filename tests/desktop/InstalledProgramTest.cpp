@@ -1,5 +1,7 @@
 #include "InstallTools.h"
+#include "QtPrinters.h"
 #include "TXvfb.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,15 +21,15 @@ public:
     explicit TUserHome(const QString& root) : root(root)
     {
         const QString editor = path(QStringLiteral("editor"));
-        WriteFile(editor, "#!/bin/sh\n"
+        writeFile(editor, "#!/bin/sh\n"
                           "printf '%s\\n' \"$1\" > \"$0.part\"\n"
                           "cat \"$1\" > \"$0.copy\"\n"
                           "mv \"$0.part\" \"$0.opened\"\n");
         QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        WriteFile(path(QStringLiteral("data/applications/stand-in-editor.desktop")),
+        writeFile(path(QStringLiteral("data/applications/stand-in-editor.desktop")),
                   "[Desktop Entry]\nType=Application\nName=Stand-in editor\nExec=" +
                       editor.toLocal8Bit() + " %f\nMimeType=text/plain;\n");
-        WriteFile(path(QStringLiteral("config/mimeapps.list")),
+        writeFile(path(QStringLiteral("config/mimeapps.list")),
                   "[Default Applications]\ntext/plain=stand-in-editor.desktop\n");
     }
 
@@ -73,7 +75,8 @@ TEST(InstalledProgram, RunsFromItsOwnFolderAndHandsTheCodeOverFromThere)
     const TUserHome home(root.path());
     const QProcessEnvironment env = home.environment(server.display);
     auto xdotool = [&env](const QStringList& arguments) {
-        return RunProgram(QStringLiteral("xdotool"), arguments, env, 30000);
+        return RunProgram(QStringLiteral("xdotool"), arguments,
+                          {.environment = env, .timeoutMs = 30000});
     };
 
     // Started by the command on the path, from a folder that is not the program's.
@@ -114,11 +117,11 @@ TEST(InstalledProgram, RunsFromItsOwnFolderAndHandsTheCodeOverFromThere)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.openedFile()); }, 30000))
         << "no editor was started; the program said: "
         << QString::fromLocal8Bit(program.readAll()).toStdString();
-    EXPECT_EQ(ReadFile(home.openedFile()), handOff.toLocal8Bit() + '\n');
-    EXPECT_TRUE(ReadFile(home.openedCopy())
+    EXPECT_EQ(readFile(home.openedFile()), handOff.toLocal8Bit() + '\n');
+    EXPECT_TRUE(readFile(home.openedCopy())
                     .endsWith("MessageDlg ('Saved', \r\n"
                               "mtWarning, [mbOK], 0);\r\n"))
-        << ReadFile(home.openedCopy()).toStdString();
+        << readFile(home.openedCopy()).toStdString();
     EXPECT_TRUE(QFileInfo::exists(handOff));
 
     // Back along the tab order to "Exit", which removes the hand-off file on the way out.

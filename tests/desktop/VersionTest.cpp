@@ -1,5 +1,7 @@
 #include "About.h"
 #include "InstallTools.h"
+#include "QtPrinters.h"
+#include "TestFiles.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -22,7 +24,7 @@ TEST(Version, TheInstalledMetadataNamesTheProjectsVersionAsItsRelease)
     ASSERT_TRUE(prefix.isValid());
     const RunResult install = Install(prefix.path());
     ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
-    const QString metadata = QString::fromUtf8(ReadFile(
+    const QString metadata = QString::fromUtf8(readFile(
         prefix.filePath(QStringLiteral("share/metainfo/org.brevane.Brevane.metainfo.xml"))));
     EXPECT_TRUE(
         metadata.contains(QStringLiteral("<release version=\"" BREVANE_PROJECT_VERSION "\"")))

@@ -1,4 +1,6 @@
 #include "CodeFile.h"
+#include "NamedCase.h"
+#include "RunProgram.h"
 #include "TMount.h"
 #include "TWithoutFileCapabilities.h"
 #include "TestFiles.h"
@@ -6,7 +8,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"ShiftJisBackslashIsUtf8", "'C:\\Temp'\n", "SHIFT_JIS",
                    "\xEF\xBB\xBF'C:\\Temp'\r\n"},
         EncodeCase{"ShiftJisTildeIsUtf8", "~\n", "SHIFT_JIS", "\xEF\xBB\xBF~\r\n"}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    NamedCase());
 
 // glibc has no Latin-9 locale ready made here; compile one into a folder of the test's own.
 class SystemCodesetTest : public testing::Test
@@ -143,11 +144,10 @@ protected:
     static void TearDownTestSuite() { delete locales; }
     static bool compile(const char* source, const char* charmap, const char* name)
     {
-        QProcess localedef;
         // Shift-JIS is not ASCII at 5C and 7E, which is what the tests are about.
-        localedef.start("localedef", {"--no-warnings=ascii", "-i", source, "-f", charmap,
-                                      locales->filePath(name)});
-        return localedef.waitForFinished(60000) && localedef.exitCode() == 0;
+        return RunProgram("localedef", {"--no-warnings=ascii", "-i", source, "-f", charmap,
+                                        locales->filePath(name)})
+                   .exitCode == 0;
     }
     static constexpr const char* latin9 = "fr_FR.ISO-8859-15";
     static constexpr const char* sjis = "ja_JP.SJIS";
@@ -524,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     EXPECT_EQ(chown(file.constData(), 65533, 65533), 0);
                                     return path;
                                 }}),
-    [](const testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
+    NamedCase());
 
 // Writing in place where the new text is longer, and the file may not grow enough to hold it
 // (the limit on file size fails the write as a full disk would, on any file system).
@@ -579,10 +579,7 @@ TEST_P(CloseFailure, IsAnErrorAndLeavesTheOldFile)
               QStringList({".", "..", "MessageDlg.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(CodeFile, CloseFailure, testing::ValuesIn(writers),
-                         [](const testing::TestParamInfo<Writer>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(CodeFile, CloseFailure, testing::ValuesIn(writers), NamedCase());
 
 // The kernel's rule for links in shared folders, which a save that resolves the link itself
 // would pass by.
@@ -639,8 +636,6 @@ INSTANTIATE_TEST_SUITE_P(CodeFile, LinkInASharedFolder,
                          testing::Values(StickyLinkCase{"OwnLink", 0, true},
                                          StickyLinkCase{"FolderOwnersLink", 65534, true},
                                          StickyLinkCase{"OtherUsersLink", 65533, false}),
-                         [](const testing::TestParamInfo<StickyLinkCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         NamedCase());
 
 } // namespace

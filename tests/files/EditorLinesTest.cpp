@@ -1,4 +1,6 @@
 #include "EditorLines.h"
+#include "NamedCase.h"
+#include "TestEditors.h"
 
 #include <QFontInfo>
 #include <QPlainTextDocumentLayout>
@@ -18,29 +20,6 @@ namespace {
 // With a monospaced font the rows of each case can be written down by counting characters.
 const QString monoFamily = QStringLiteral("DejaVu Sans Mono");
 constexpr int columns = 20;
-
-struct EditorSetup
-{
-    QFont font;
-    int viewportWidth;
-    bool wrap;
-};
-
-// A frameless editor without scroll bars, so that its viewport is exactly as wide as asked.
-std::unique_ptr<QPlainTextEdit> makeEditor(const EditorSetup& setup, const QString& text,
-                                           int height = 300)
-{
-    auto editor = std::make_unique<QPlainTextEdit>();
-    editor->setFrameStyle(QFrame::NoFrame);
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor->setFont(setup.font);
-    editor->setLineWrapMode(setup.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    editor->setPlainText(text);
-    editor->resize(setup.viewportWidth, height);
-    editor->show();
-    return editor;
-}
 
 QFont monoFont()
 {
@@ -149,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"LineSeparatorEndsARow", QStringLiteral("one\u2028two"), true, {"one", "two"}},
         LinesCase{"LineSeparatorUnwrapped", QStringLiteral("one\u2028two"), false, {"one", "two"}},
         LinesCase{"OverlongLineIsReadWhole", overlong + "\nend", false, {overlong, "end"}}),
-    [](const testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+    NamedCase());
 
 TEST(EditorLines, FollowsTheWrapSwitch)
 {
@@ -249,6 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ParityCase{"MonoOddWidth", "DejaVu Sans Mono", 11, 191, false},
                     ParityCase{"FontChangedAfterText", "DejaVu Serif", 12, 210, true},
                     ParityCase{"LargeBoldRun", "DejaVu Sans", 9, 200, false, true}),
-    [](const testing::TestParamInfo<ParityCase>& info) { return std::string(info.param.name); });
+    NamedCase());
 
 } // namespace

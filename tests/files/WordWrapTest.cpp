@@ -1,6 +1,8 @@
 #include "WordWrap.h"
+#include "NamedCase.h"
 #include "TWordWrapLayout.h"
 #include "TWrappingEditor.h"
+#include "TestEditors.h"
 
 #include <QFontInfo>
 #include <QPlainTextDocumentLayout>
@@ -23,14 +25,6 @@ Rows rowsOf(const QTextLayout& layout)
     for (int i = 0; i < layout.lineCount(); ++i)
         rows.emplace_back(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
     return rows;
-}
-
-QString repeated(const QString& piece, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
 }
 
 // Letters and digits in no order a reader would take for words.
@@ -72,18 +66,18 @@ const TextCase texts[] = {
     {"LongWordBetweenWords", "Save the file " + run(2000) + " before closing the window now"},
     {"LongWordsOneSpaceApart", run(900) + " " + run(700, 5) + " " + run(1200, 9)},
     {"LongWordAtTheVeryEnd", "short words first " + run(1000)},
-    {"HyphensInsideALongWord", repeated(run(400) + "-", 5)},
-    {"SlashesAndPlusAsInEncodedData", repeated(run(90) + "/" + run(50, 3) + "+", 20)},
-    {"IdeographsBreakAnywhere", repeated(QStringLiteral("日本語のテキスト"), 200)},
-    {"CombiningMarks", repeated(QStringLiteral("e\u0301a\u0308"), 600)},
-    {"LettersOutsideTheBasicPlane", repeated(QStringLiteral("\U0001D400\U0001D401x"), 600)},
-    {"NoBreakSpacesHoldWordsTogether", repeated(QStringLiteral("word\u00A0"), 500)},
-    {"SoftHyphensInsideALongWord", repeated(run(300) + QChar(QChar::SoftHyphen), 5)},
-    {"TabsInsideALongRun", repeated(run(300) + "\t", 5)},
-    {"HebrewRightToLeft", repeated(QStringLiteral("שלוםעולם"), 300)},
-    {"LatinWithAccents", repeated(QStringLiteral("ÄÖÜäöüßéèêçñ"), 200)},
-    {"ThaiWordsWithoutSpacesPastOneShapingItem", repeated(QStringLiteral("สวัสดีครับขอบคุณมาก"), 300)},
-    {"KoreanSyllablesWithoutSpaces", repeated(QStringLiteral("안녕하세요감사합니다"), 300)},
+    {"HyphensInsideALongWord", QString(run(400) + "-").repeated(5)},
+    {"SlashesAndPlusAsInEncodedData", QString(run(90) + "/" + run(50, 3) + "+").repeated(20)},
+    {"IdeographsBreakAnywhere", QStringLiteral("日本語のテキスト").repeated(200)},
+    {"CombiningMarks", QStringLiteral("e\u0301a\u0308").repeated(600)},
+    {"LettersOutsideTheBasicPlane", QStringLiteral("\U0001D400\U0001D401x").repeated(600)},
+    {"NoBreakSpacesHoldWordsTogether", QStringLiteral("word\u00A0").repeated(500)},
+    {"SoftHyphensInsideALongWord", QString(run(300) + QChar(QChar::SoftHyphen)).repeated(5)},
+    {"TabsInsideALongRun", QString(run(300) + "\t").repeated(5)},
+    {"HebrewRightToLeft", QStringLiteral("שלוםעולם").repeated(300)},
+    {"LatinWithAccents", QStringLiteral("ÄÖÜäöüßéèêçñ").repeated(200)},
+    {"ThaiWordsWithoutSpacesPastOneShapingItem", QStringLiteral("สวัสดีครับขอบคุณมาก").repeated(300)},
+    {"KoreanSyllablesWithoutSpaces", QStringLiteral("안녕하세요감사합니다").repeated(300)},
 };
 
 const Setup setups[] = {
@@ -173,20 +167,6 @@ INSTANTIATE_TEST_SUITE_P(WordWrap, WordWrapRows,
                                     std::to_string(std::get<1>(info.param).width);
                          });
 
-// A frameless editor without scroll bars, so that both editors get the same width.
-template <typename Editor> std::unique_ptr<QPlainTextEdit> makeEditor(const QString& text)
-{
-    auto editor = std::make_unique<Editor>();
-    editor->setFrameStyle(QFrame::NoFrame);
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor->setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    editor->setPlainText(text);
-    editor->resize(257, 200);
-    editor->show();
-    return editor;
-}
-
 // Every row of every paragraph as the editor lays it out, with its place.
 struct PlacedRow
 {
@@ -239,8 +219,9 @@ TEST(WrappingEditor, WritesInTheFontOfItsWindow)
 TEST_P(WrappingEditor, ShowsTheRowsOfAPlainEditor)
 {
     const QString text = "First paragraph\n" + GetParam().text + "\nlast";
-    const auto wrapping = makeEditor<TWrappingEditor>(text);
-    const auto plain = makeEditor<QPlainTextEdit>(text);
+    const EditorSetup setup{QFont(QStringLiteral("DejaVu Sans"), 9), 257, true};
+    const auto wrapping = makeEditor<TWrappingEditor>(setup, text, 200);
+    const auto plain = makeEditor(setup, text, 200);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(wrapping.get()));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plain.get()));
     ASSERT_TRUE(qobject_cast<TWordWrapLayout*>(wrapping->document()->documentLayout()));
@@ -275,8 +256,6 @@ TEST_P(WrappingEditor, ShowsTheRowsOfAPlainEditor)
 
 INSTANTIATE_TEST_SUITE_P(WordWrap, WrappingEditor,
                          testing::Values(texts[0], texts[1], texts[4], texts[6], texts[9]),
-                         [](const testing::TestParamInfo<TextCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         NamedCase());
 
 } // namespace

@@ -1,3 +1,7 @@
+#include "NamedCase.h"
+#include "RunProgram.h"
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,12 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct RequestResult
-{
-    int exitCode = -1;
-    QString output;
-};
 
 // A desktop of the test's own in a temporary folder: its XDG folders, a PATH holding nothing but
 // stand-in programs, no display and no reachable session bus. Each request runs the desktop
@@ -51,11 +49,7 @@ protected:
 
     void write(const QString& relative, const QByteArray& content)
     {
-        const QString target = path(relative);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(content), content.size());
+        writeFile(path(relative), content);
     }
 
     // A program that notes its own path and then each argument, a line each, in started(); the
@@ -78,16 +72,18 @@ protected:
                program.toUtf8() + "\" " + fieldCode + '\n' + more;
     }
 
-    // "edit" a file or "show" a folder.
-    RequestResult request(const QString& verb, const QString& file)
+    // "edit" a file or "show" a folder. The output is the request's error message, or what
+    // went wrong when the request did not end normally.
+    RunResult request(const QString& verb, const QString& file)
     {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(path("home"));
-        process.start(QStringLiteral(LAUNCH_REQUEST), {verb, file});
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-            return {-1, QString::fromUtf8(process.readAllStandardError())};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+        RunResult result = RunProgram(QStringLiteral(LAUNCH_REQUEST), {verb, file},
+                                      {.environment = environment,
+                                       .folder = path("home"),
+                                       .errorsApart = true,
+                                       .timeoutMs = 30000});
+        if (result.exitCode == -1)
+            result.output += result.errors;
+        return result;
     }
 
     QString started() const { return path("started"); }
@@ -97,8 +93,7 @@ protected:
     {
         if (!QTest::qWaitFor([this] { return QFileInfo::exists(started()); }, 10000))
             return QStringLiteral("<nothing was started>");
-        QFile note(started());
-        return note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()) : QString();
+        return QString::fromUtf8(readFile(started()));
     }
 
     QTemporaryDir root;
@@ -126,10 +121,8 @@ TEST_F(EditorProcess, IsReportedAndWatchedUntilItEnds)
 
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(LAUNCH_REQUEST), {"edit", path("Code.tmp")});
-    ASSERT_TRUE(process.waitForReadyRead(30000));
-    ASSERT_TRUE(process.canReadLine() || process.waitForReadyRead(30000));
-    EXPECT_EQ(process.readLine(), "editor running\n");
+    EXPECT_EQ(StartAndReadLine(process, QStringLiteral(LAUNCH_REQUEST), {"edit", path("Code.tmp")}),
+              "editor running\n");
 
     QFile fifo(release);
     ASSERT_TRUE(fifo.open(QIODevice::WriteOnly));
@@ -163,7 +156,7 @@ TEST_P(TextEditor, GetsTheFilesPathAsOneArgument)
     const QString file = path(GetParam().relative);
     write(GetParam().relative, "begin\r\nend;\r\n");
 
-    const RequestResult result = request("edit", file);
+    const RunResult result = request("edit", file);
 
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(startedNote(), editor + '\n' + file + '\n');
@@ -177,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"QuotesAndShellSigns",
                              R"(it's "quoted" $(touch pwned) `touch pwned`; a\b %f.tmp)"},
                     PathCase{"NonAscii", "Ünïcödé 日本語/Code.tmp"}),
-    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+    NamedCase());
 
 struct TerminalCase
 {
@@ -207,7 +200,7 @@ TEST_P(TerminalEditor, RunsInsideTheTerminalFoundOnThePath)
     const QString file = path("my code/Code.tmp");
     write("my code/Code.tmp", "begin\r\nend;\r\n");
 
-    const RequestResult result = request("edit", file);
+    const RunResult result = request("edit", file);
 
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(startedNote(),
@@ -220,9 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalEditor,
                                          TerminalCase{"Xfce", "xfce4-terminal", "-x"},
                                          TerminalCase{"Konsole", "konsole", "-e"},
                                          TerminalCase{"Xterm", "xterm", "-e"}),
-                         [](const testing::TestParamInfo<TerminalCase>& info) {
-                             return info.param.name;
-                         });
+                         NamedCase());
 
 struct AssociationCase
 {
@@ -258,7 +249,7 @@ TEST_P(DefaultEditor, IsTheOneTheDesktopWouldChoose)
     const QString file = path("Code.tmp");
     write("Code.tmp", "begin\r\nend;\r\n");
 
-    const RequestResult result = request("edit", file);
+    const RunResult result = request("edit", file);
 
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(startedNote(), path("stand ins/" + GetParam().chosen) + '\n' + file + '\n');
@@ -291,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{"config/mimeapps.list",
                                       "[Removed Associations]\ntext/plain=a.desktop\n"}},
                                     "b"}),
-    [](const testing::TestParamInfo<AssociationCase>& info) { return info.param.name; });
+    NamedCase());
 
 struct EditorFailureCase
 {
@@ -320,7 +311,7 @@ TEST_P(EditorFailure, IsReportedWithTheFilesPath)
     const QString file = path("program folder/Code.tmp");
     write("program folder/Code.tmp", "begin\r\nend;\r\n");
 
-    const RequestResult result = request("edit", file);
+    const RunResult result = request("edit", file);
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, GetParam().message.arg(file));
@@ -339,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
             "[Desktop Entry]\nType=Application\nName=Vi\nExec=\"%1\" %f\nTerminal=true\n",
             "The text editor \"Vi\" could not open \"%1\": Unable to find terminal "
             "required for application"}),
-    [](const testing::TestParamInfo<EditorFailureCase>& info) { return info.param.name; });
+    NamedCase());
 
 using FileManager = TPrivateDesktop;
 
@@ -352,7 +343,7 @@ TEST_F(FileManager, ShowsTheFolder)
     const QString folder = path("program folder");
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const RequestResult result = request("show", folder + '/');
+    const RunResult result = request("show", folder + '/');
 
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
     // GIO hands a local folder over as its path, even to an entry that takes URIs.
@@ -364,7 +355,7 @@ TEST_F(FileManager, MissingOneIsReported)
     const QString folder = path("program folder") + '/';
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const RequestResult result = request("show", folder);
+    const RunResult result = request("show", folder);
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "No file manager is set up to show the folder \"" + folder + '"');
@@ -374,7 +365,7 @@ TEST_F(FileManager, FolderThatIsGoneIsReportedWithTheReason)
 {
     const QString folder = path("removed folder") + '/';
 
-    const RequestResult result = request("show", folder);
+    const RunResult result = request("show", folder);
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.output.startsWith("Cannot show the folder \"" + folder + "\": "));

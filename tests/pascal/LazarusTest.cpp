@@ -1,9 +1,7 @@
 // The code written for Lazarus compiled against the LCL itself, as Debian installs it: what the
 // target table says of the LCL is what its units declare.
 
-#include "Command.h"
 #include "DescribeDialog.h"
-#include "DialogCodeGenerator.h"
 #include "TFreePascal.h"
 
 #include <gtest/gtest.h>
@@ -67,9 +65,7 @@ TEST_P(LclCompiles, TheCodeWrittenForLazarus)
 {
     ASSERT_FALSE(units_.empty()) << "no LCL units under /usr/lib/lazarus; scripts/install-deps "
                                     "installs lcl-units-2.2 and lcl-gtk2-2.2";
-    TWorkBuffer buffer;
-    const Compilation compiled =
-        check(lclProgram(GenerateDialogCode(std::get<0>(GetParam()).second, buffer)));
+    const Compilation compiled = check(lclProgram(generate(std::get<0>(GetParam()).second)));
     EXPECT_TRUE(compiled.succeeded) << compiled.messages;
 }
 

@@ -2,12 +2,14 @@
 // type, buttons and help context that arrive, and the branch a result leads to, are checked
 // against what the description itself says.
 
-#include "Command.h"
 #include "DescribeDialog.h"
 #include "DialogCodeGenerator.h"
 #include "DialogTargets.h"
+#include "RunProgram.h"
 #include "StringConstants.h"
 #include "TFreePascal.h"
+#include "TestTexts.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -236,8 +238,7 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
     const TFreePascal& compiler = compilerFor(targetOf(described), dialogs);
     ASSERT_TRUE(dialogs.succeeded) << "The Dialogs unit did not compile:\n" << dialogs.messages;
 
-    TWorkBuffer buffer;
-    const Lines code = GenerateDialogCode(described, buffer);
+    const Lines code = generate(described);
     int markers = 0;
     const std::string program = programText(code, markers);
     const std::vector<bool> branched = branchesFor(described);
@@ -250,11 +251,11 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
 
     for (const DialogRun& run : runsFor(described)) {
         SCOPED_TRACE("dialog result " + std::to_string(run.result));
-        const CommandResult ran = runCommand(shellQuoted(compiled.executable.string()) + " " +
-                                             std::to_string(run.result));
-        ASSERT_EQ(ran.exitStatus, 0) << ran.output;
+        const RunResult ran = RunProgram(QString::fromStdString(compiled.executable.string()),
+                                         {QString::number(run.result)});
+        ASSERT_EQ(ran.exitCode, 0) << ran.output.toStdString();
 
-        const RecordedCall call = parse(ran.output);
+        const RecordedCall call = parse(ran.output.toStdString());
         EXPECT_EQ(call.calls, 1);
         EXPECT_EQ(call.message, expectedMessage(described.MessageLines));
         EXPECT_EQ(call.message, DisplayedMessage(described.MessageLines)); // what a preview shows
@@ -271,20 +272,11 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
 // in bytes, which are never fewer than the characters.
 TEST_P(RoundTrip, CodeStaysWithinDelphiLimits)
 {
-    TWorkBuffer buffer;
-    for (const std::string& line : GenerateDialogCode(description(), buffer)) {
+    for (const std::string& line : generate(description())) {
         EXPECT_LE(line.size(), DelphiLineLimit) << line;
         for (std::size_t length : stringConstantLengths(line))
             EXPECT_LE(length, DelphiLiteralLimit) << line;
     }
-}
-
-Lines numberedLines(int count)
-{
-    Lines lines;
-    for (int i = 1; i <= count; ++i)
-        lines.push_back("Line " + std::to_string(i) + " of the message");
-    return lines;
 }
 
 // Longer than the 4096 characters an editor line gives, with escaping spread through it.
@@ -307,7 +299,8 @@ const RoundTripCase cases[] = {
     RoundTripCase{"EmptyLinesInsideAndAtTheEnd",
                   describe({"First", "", "", "Fourth", ""}, Information, {OK, Cancel}, true)},
     RoundTripCase{"ManyLines",
-                  describe(numberedLines(500), Custom, {All, NoToAll, YesToAll}, true)},
+                  describe(GeneratorLines(numbered(QStringLiteral("Line %1 of the message"), 500)),
+                           Custom, {All, NoToAll, YesToAll}, true)},
     RoundTripCase{"LoneApostrophes",
                   describe({"Don't", "'", "'quoted'", "end'"}, Warning, {Yes, No}, true)},
     RoundTripCase{"DoubledApostrophesFromTheEditor",

@@ -1,8 +1,11 @@
+#include "NamedCase.h"
 #include "PdfTools.h"
+#include "QtPrinters.h"
 #include "TCodePrinter.h"
 #include "TCupsServer.h"
 #include "TPrintDialogAnswerer.h"
 #include "TPrintServerEnvironment.h"
+#include "TestTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,11 +25,6 @@
 #include <algorithm>
 #include <ostream>
 #include <stdexcept>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -108,14 +106,6 @@ QStringList readLines(const QString& document)
     return lines;
 }
 
-QStringList numberedLines(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
-    return lines;
-}
-
 struct TextCase
 {
     const char* name;
@@ -159,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral("begin"), QString(), QString(), QStringLiteral("end.")}},
         TextCase{"AccentsAndSigns",
                  {QStringLiteral("Größe: 5 € – ça va?"), QStringLiteral("{ $R+ }")}},
-        TextCase{"SeveralPages", numberedLines(200)}),
-    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+        TextCase{"SeveralPages", numbered(QStringLiteral("Line %1"), 200, 3)}),
+    NamedCase());
 
 TEST_F(CodePrinterTest, WideLineBreaksAtThePrintableWidth)
 {
@@ -194,7 +184,7 @@ TEST_F(CodePrinterTest, WideLineBreaksAtThePrintableWidth)
 
 TEST_F(CodePrinterTest, NewPageStartsWhenTheNextLineWouldBeginBelowTheLimit)
 {
-    const QStringList lines = numberedLines(200);
+    const QStringList lines = numbered(QStringLiteral("Line %1"), 200, 3);
     const QString document = printAndFetchDocument(lines);
     ASSERT_FALSE(document.isEmpty());
 
@@ -313,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "There is no default printer currently selected", 0},
                     UnprintedCase{"JobRefusedBySystem", Cause::NoSpoolFolder,
                                   "Printer is not currently printing", 1}),
-    [](const testing::TestParamInfo<UnprintedCase>& info) { return info.param.name; });
+    NamedCase());
 
 TEST_F(CodePrinterTest, SecondPrintWhileAJobIsOpenFails)
 {
@@ -331,7 +321,10 @@ TEST_F(CodePrinterTest, SecondPrintWhileAJobIsOpenFails)
     answererSeen = &answerer;
     const qsizetype jobsBefore = server().jobs().size();
 
-    EXPECT_EQ(failureOf([&] { printer.print(&owner, linesOf(numberedLines(5)), codeFont); }),
+    EXPECT_EQ(failureOf([&] {
+                  printer.print(&owner, linesOf(numbered(QStringLiteral("Line %1"), 5, 3)),
+                                codeFont);
+              }),
               QString());
     EXPECT_EQ(secondFailure, QStringLiteral("Printing in progress"));
     EXPECT_EQ(answerer.dialogsShown(), dialogsBeforeSecond) << "the second print showed a dialog";
@@ -362,7 +355,8 @@ protected:
 
 TEST_F(PrintToPdf, WritesTheFileWithTheLayoutOfAPrintedPage)
 {
-    const QStringList lines = numberedLines(120) << QString(400, QLatin1Char('W'));
+    const QStringList lines = numbered(QStringLiteral("Line %1"), 120, 3)
+                              << QString(400, QLatin1Char('W'));
     const QString printed = printAndFetchDocument(lines);
     ASSERT_FALSE(printed.isEmpty());
     const qsizetype jobsBefore = server().jobs().size();

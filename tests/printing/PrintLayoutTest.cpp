@@ -1,3 +1,4 @@
+#include "NamedCase.h"
 #include "TCodePrinter.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                    40,
                    600,
                    {{{0, "caf"}, {10, eAcute + "s"}}}}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    NamedCase());
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "TWindowFixture.h"
 
+#include "NamedCase.h"
 #include "PdfTools.h"
 #include "TCodePrinter.h"
 #include "TCupsServer.h"
 #include "TModalAnswerer.h"
 #include "TPrintDialogAnswerer.h"
 #include "TPrintServerEnvironment.h"
+#include "TestTexts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -92,14 +94,6 @@ QList<QStringList> expectedPages(const QStringList& rows, const QFont& font)
         result.append(nonBlank(lines));
     }
     return result;
-}
-
-QString numberedLines(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines.append(QStringLiteral("Message line %1").arg(i, 3, 10, QLatin1Char('0')));
-    return lines.join(QLatin1Char('\n'));
 }
 
 const QString longSentence =
@@ -259,8 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("  ShowMessage('") + longSentence + QStringLiteral("');"),
                   QStringLiteral("end;")},
                  true},
-        CodeCase{"LongCodeOverSeveralPages", numberedLines(150), true, true, {}, true, 2}),
-    [](const testing::TestParamInfo<CodeCase>& info) { return info.param.name; });
+        CodeCase{"LongCodeOverSeveralPages",
+                 numbered(QStringLiteral("Message line %1"), 150, 3).join(QLatin1Char('\n')),
+                 true,
+                 true,
+                 {},
+                 true,
+                 2}),
+    NamedCase());
 
 namespace {
 
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                           QTest::keyClicks(view, "x");
                           QTest::keyClick(view, Qt::Key_Backspace);
                       }}),
-    [](const testing::TestParamInfo<EmptyViewCase>& info) { return info.param.name; });
+    NamedCase());
 
 TEST_F(PrintWindow, CancellingTheDialogSendsNoJob)
 {
@@ -342,7 +342,8 @@ TEST_F(PrintWindow, AFailedPrintShowsTheErrorBoxAndTheWindowGoesOn)
 
 TEST_F(PrintWindow, PrintClickedWhileAJobSpoolsMeetsPrintingInProgress)
 {
-    generate(numberedLines(150), false, false);
+    generate(numbered(QStringLiteral("Message line %1"), 150, 3).join(QLatin1Char('\n')), false,
+             false);
     const QStringList rows = shownRows(memo("Memo2"));
     const PrintRun run = clickPrint(TPrintDialogAnswerer::Answer::Accept, [this] {
         // Runs once the job is open, while the window handles its events between pages.

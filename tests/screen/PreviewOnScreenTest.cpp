@@ -4,6 +4,7 @@
 #include "TWindowFixture.h"
 
 #include "DescribeDialog.h"
+#include "NamedCase.h"
 #include "TDialogPreview.h"
 
 #include <QPushButton>
@@ -77,9 +78,6 @@ TEST_P(CrowdedPreview, KeepsEveryButtonOnTheScreen)
         EXPECT_TRUE(wrapped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, CrowdedPreview, testing::ValuesIn(crowds),
-                         [](const testing::TestParamInfo<Crowd>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, CrowdedPreview, testing::ValuesIn(crowds), NamedCase());
 
 } // namespace

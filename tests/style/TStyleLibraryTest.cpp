@@ -1,9 +1,9 @@
 #include "TStyleLibrary.h"
 #include "Resources.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QMetaEnum>
 #include <QPushButton>
 #include <QRadioButton>
@@ -230,9 +230,7 @@ protected:
 
     void write(const char* fileName, const char* text)
     {
-        QFile file(folder.filePath(QString::fromLatin1(fileName)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        writeFile(folder.filePath(QString::fromLatin1(fileName)), text);
     }
 
     QTemporaryDir folder;
@@ -264,13 +262,11 @@ TEST_P(GroupColourTest, OverridesTheColourForAllGroups)
     const QString groupName =
         QString::fromLatin1(QMetaEnum::fromType<QPalette::ColorGroup>().valueToKey(group));
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("Look.json")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral(R"({"name": "Look", "palette": {"%1": {"Window": "#ff0000"},
+    writeFile(folder.filePath(QStringLiteral("Look.json")),
+              QStringLiteral(R"({"name": "Look", "palette": {"%1": {"Window": "#ff0000"},
                                                           "All": {"Window": "#102030"}}})")
-                   .arg(groupName)
-                   .toUtf8());
-    file.close();
+                  .arg(groupName)
+                  .toUtf8());
 
     ASSERT_TRUE(TStyleLibrary(folder.path()).apply(*qApp, QStringLiteral("Look")));
     for (const QPalette::ColorGroup other :

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogCodeGenerator.h"
 #include "DialogDescription.h"
 
 #include <initializer_list>
@@ -44,4 +45,11 @@ inline std::string repeated(std::size_t count, std::string_view text)
     for (std::size_t i = 0; i < count; ++i)
         line += text;
     return line;
+}
+
+// The code written for a description, from a buffer of its own.
+inline Lines generate(const DialogDescription& description)
+{
+    TWorkBuffer buffer;
+    return GenerateDialogCode(description, buffer);
 }

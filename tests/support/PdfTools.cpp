@@ -1,6 +1,7 @@
 #include "PdfTools.h"
 
-#include <QProcess>
+#include "RunProgram.h"
+
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -8,11 +9,9 @@ namespace {
 
 QString run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const RunResult result =
+        RunProgram(program, arguments, {.errorsApart = true, .timeoutMs = 30000});
+    return result.exitCode == 0 ? result.output : QString();
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "TCupsServer.h"
 
+#include "RunProgram.h"
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,13 +42,6 @@ bool acceptsConnections(const QString& path)
         ::connect(socketId, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(socketId);
     return connected;
-}
-
-bool writeFile(const QString& path, const QString& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
 } // namespace
@@ -102,11 +98,8 @@ bool TCupsServer::start()
                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                        "    Allow all\n  </Limit>\n</Policy>\n")
             .arg(m_socket);
-    if (!writeFile(configPath(QStringLiteral("cups-files.conf")), files) ||
-        !writeFile(configPath(QStringLiteral("cupsd.conf")), server)) {
-        m_lastError = QStringLiteral("cannot write the configuration");
-        return false;
-    }
+    writeFile(configPath(QStringLiteral("cups-files.conf")), files.toUtf8());
+    writeFile(configPath(QStringLiteral("cupsd.conf")), server.toUtf8());
 
     // Clients of this process, Qt's print support and the command-line tools, talk to this server
     // only and read no configuration of the machine's.
@@ -150,15 +143,13 @@ void TCupsServer::stop()
 
 bool TCupsServer::runTool(const QString& tool, const QStringList& arguments, QString* output)
 {
-    QProcess process;
-    process.start(findTool(tool), arguments);
-    const bool finished = process.waitForFinished(15000);
-    const QString standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    const RunResult result =
+        RunProgram(findTool(tool), arguments, {.errorsApart = true, .timeoutMs = 15000});
     if (output)
-        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *output = result.output;
+    if (result.exitCode != 0) {
         m_lastError = tool + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) +
-                      QStringLiteral(": ") + standardError;
+                      QStringLiteral(": ") + result.errors;
         return false;
     }
     return true;

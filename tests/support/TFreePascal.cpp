@@ -1,19 +1,33 @@
 #include "TFreePascal.h"
 
-#include "Command.h"
+#include "RunProgram.h"
 
 #include <fstream>
+
+namespace {
+
+QString pathText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+QString modeOption(PascalMode mode)
+{
+    return mode == PascalMode::Delphi ? QStringLiteral("-Mdelphi") : QStringLiteral("-Mobjfpc");
+}
+
+} // namespace
 
 TFreePascal::TFreePascal(std::vector<std::string> unitDefines)
 {
     for (const std::string& symbol : unitDefines)
-        unitDefines_ += " -d" + symbol;
+        unitDefines_.append(QStringLiteral("-d") + QString::fromStdString(symbol));
 }
 
 Compilation TFreePascal::compileUnit(const std::filesystem::path& source) const
 {
-    return run("-Mdelphi" + unitDefines_ + " -FU" + shellQuoted(units_.path().string()) + " " +
-               shellQuoted(source.string()));
+    return run(QStringList{modeOption(PascalMode::Delphi)} + unitDefines_ +
+               QStringList{QStringLiteral("-FU") + pathText(units_.path()), pathText(source)});
 }
 
 Compilation TFreePascal::compileProgram(const std::string& name, const std::string& text,
@@ -21,9 +35,8 @@ Compilation TFreePascal::compileProgram(const std::string& name, const std::stri
 {
     const std::filesystem::path source = writeSource(name, text, folder);
     Compilation compilation =
-        run(std::string(mode == PascalMode::Delphi ? "-Mdelphi" : "-Mobjfpc") + " -Fu" +
-            shellQuoted(units_.path().string()) + " -FE" + shellQuoted(folder.string()) + " " +
-            shellQuoted(source.string()));
+        run({modeOption(mode), QStringLiteral("-Fu") + pathText(units_.path()),
+             QStringLiteral("-FE") + pathText(folder), pathText(source)});
     compilation.executable = folder / name;
     if (compilation.succeeded && !std::filesystem::exists(compilation.executable)) {
         compilation.succeeded = false;
@@ -37,11 +50,10 @@ Compilation TFreePascal::checkProgram(const std::string& text, const std::filesy
                                       const std::vector<std::filesystem::path>& unitFolders) const
 {
     const std::filesystem::path source = writeSource("Checked", text, folder);
-    std::string units;
+    QStringList arguments{modeOption(mode), QStringLiteral("-Cn")};
     for (const std::filesystem::path& unitFolder : unitFolders)
-        units += " -Fu" + shellQuoted(unitFolder.string());
-    return run(std::string(mode == PascalMode::Delphi ? "-Mdelphi" : "-Mobjfpc") + " -Cn" + units +
-               " -FE" + shellQuoted(folder.string()) + " " + shellQuoted(source.string()));
+        arguments.append(QStringLiteral("-Fu") + pathText(unitFolder));
+    return run(arguments + QStringList{QStringLiteral("-FE") + pathText(folder), pathText(source)});
 }
 
 std::filesystem::path TFreePascal::writeSource(const std::string& name, const std::string& text,
@@ -52,13 +64,11 @@ std::filesystem::path TFreePascal::writeSource(const std::string& name, const st
     return source;
 }
 
-Compilation TFreePascal::run(const std::string& arguments) const
+Compilation TFreePascal::run(const QStringList& arguments) const
 {
-    const CommandResult result = runCommand("fpc " + arguments);
+    const RunResult result = RunProgram(QStringLiteral("fpc"), arguments);
     Compilation compilation;
-    compilation.succeeded = result.exitStatus == 0;
-    compilation.messages = result.output;
-    if (result.exitStatus == 127)
-        compilation.messages += "\nfpc was not found on PATH; scripts/install-deps installs it";
+    compilation.succeeded = result.exitCode == 0;
+    compilation.messages = result.output.toStdString();
     return compilation;
 }

@@ -2,6 +2,8 @@
 
 #include "TTemporaryFolder.h"
 
+#include <QStringList>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,10 +46,10 @@ public:
                              const std::vector<std::filesystem::path>& unitFolders) const;
 
 private:
-    Compilation run(const std::string& arguments) const;
+    Compilation run(const QStringList& arguments) const;
     static std::filesystem::path writeSource(const std::string& name, const std::string& text,
                                              const std::filesystem::path& folder);
 
-    std::string unitDefines_;
+    QStringList unitDefines_;
     TTemporaryFolder units_;
 };

@@ -1,5 +1,7 @@
 #include "TWindowFixture.h"
 
+#include "NamedCase.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -207,10 +209,7 @@ TEST_P(DialogTypeArrows, ChooseTheTypeThatIsGenerated)
         << memo("Memo2")->toPlainText().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, DialogTypeArrows, testing::ValuesIn(arrowWalks),
-                         [](const testing::TestParamInfo<ArrowWalk>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Walks, DialogTypeArrows, testing::ValuesIn(arrowWalks), NamedCase());
 
 TEST_F(KeyboardUse, ADialogDescribedWithKeysAloneIsGenerated)
 {

@@ -1,6 +1,7 @@
 #include "TWindowFixture.h"
 
 #include "DialogTargets.h"
+#include "NamedCase.h"
 
 #include <QComboBox>
 
@@ -141,10 +142,7 @@ TEST_P(TargetCodes, GenerateWritesTheTargetsCall)
     EXPECT_EQ(generated(), QString::fromLatin1(c.code));
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, TargetCodes, testing::ValuesIn(targetCodes),
-                         [](const testing::TestParamInfo<TargetCode>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Targets, TargetCodes, testing::ValuesIn(targetCodes), NamedCase());
 
 TEST_F(CodeTarget, ChoicesActAtTheNextGenerate)
 {

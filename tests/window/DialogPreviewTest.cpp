@@ -2,8 +2,10 @@
 
 #include "DescribeDialog.h"
 #include "EditorLines.h"
+#include "NamedCase.h"
 #include "TDialogPreview.h"
 #include "TModalAnswerer.h"
+#include "TestTexts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,24 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Names each case of a table by its name field.
-struct NamedCase
-{
-    template <class Case> std::string operator()(const testing::TestParamInfo<Case>& info) const
-    {
-        return info.param.name;
-    }
-};
-
-// The pattern repeated count times, its %1 numbering the copies from 0.
-QString numbered(const QString& pattern, int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text += pattern.arg(i);
-    return text;
-}
 
 // The dialog's buttons in reading order: rows from the top, each from left to right.
 QList<QPushButton*> buttonRow(const QDialog* dialog)
@@ -558,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, PreviewText, testing::ValuesIn(messages), Nam
 
 TEST_F(PreviewCommand, AWrappedParagraphShowsTheRowsGenerateReads)
 {
-    const QString paragraph = numbered(QStringLiteral("word%1 "), 30);
+    const QString paragraph = numbered(QStringLiteral("word%1 "), 30).join(QString());
     memo("Memo1")->setPlainText(paragraph);
     const QStringList rows = EditorLines(*memo("Memo1"));
     ASSERT_GT(rows.size(), 1);
@@ -571,7 +555,8 @@ TEST_F(PreviewCommand, AWrappedParagraphShowsTheRowsGenerateReads)
 TEST_F(PreviewCommand, ALargeMessageScrollsInsideTheScreen)
 {
     memo("Memo1")->setPlainText(
-        numbered(QStringLiteral("Paragraph %1 of a message far taller than any screen.\n"), 2000));
+        numbered(QStringLiteral("Paragraph %1 of a message far taller than any screen.\n"), 2000)
+            .join(QString()));
     const QRect screen = form->screen()->availableGeometry();
     preview([&screen](TDialogPreview* dialog) {
         EXPECT_LE(dialog->width(), screen.width() / 2);
@@ -597,7 +582,7 @@ void PrintTo(const LongParagraph& p, std::ostream* os)
 
 const LongParagraph longParagraphs[] = {
     {"WithoutSpaces", QString(100'000, u'x'), false},
-    {"OfWords", numbered(QStringLiteral("word%1 "), 12'000), true},
+    {"OfWords", numbered(QStringLiteral("word%1 "), 12'000).join(QString()), true},
     {"OutsideTheBasicPlane", QString::fromUtf8("\U0001F600").repeated(40'000), false},
 };
 
@@ -733,7 +718,7 @@ class PreviewCancelled : public PreviewCommand, public testing::WithParamInterfa
 
 TEST_P(PreviewCancelled, SelectsTheCancelBranchWhereThereIsOne)
 {
-    memo("Memo1")->setPlainText(numbered(QStringLiteral("Line %1\n"), 200));
+    memo("Memo1")->setPlainText(numbered(QStringLiteral("Line %1\n"), 200).join(QString()));
     choose(GetParam().chosen);
     click("CheckBox14");
     click("Button2");

@@ -4,6 +4,7 @@
 #include "TWindowFixture.h"
 
 #include "CodeFile.h"
+#include "NamedCase.h"
 #include "TModalAnswerer.h"
 #include "TMount.h"
 #include "TestFiles.h"
@@ -133,9 +134,7 @@ TEST_P(HandOffOverALink, ReplacesTheLinkAndLeavesItsTargetAlone)
 INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
                          testing::Values(PlantedLink{"ToAFile", true},
                                          PlantedLink{"Dangling", false}),
-                         [](const testing::TestParamInfo<PlantedLink>& info) {
-                             return std::string(info.param.name);
-                         });
+                         NamedCase());
 
 // The close removes only what this run handed off, as it handed it off, once its editor is done
 // with it; everything else stays, and nothing is asked.
@@ -215,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         CloseCase{"LeftByAnEarlierRun", CloseCase::Ended, CloseCase::LeftOver, nullptr, false},
         CloseCase{"NoFile", CloseCase::Ended, CloseCase::None, nullptr, false}),
-    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+    NamedCase());
 
 // A system-wide install or a read-only folder cannot take the file; the user's own runtime folder
 // can, and the file goes from there as well.

@@ -1,6 +1,7 @@
 #include "TWindowFixture.h"
 
 #include "DialogTables.h"
+#include "NamedCase.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -233,40 +234,40 @@ TEST_P(TabWalks, FollowTheLayoutOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walks, TabWalks,
-    testing::Values(TabWalk{"AtStart",
-                            false,
-                            {"RadioGroup1Item3",
-                             "CheckBox1",
-                             "CheckBox2",
-                             "CheckBox3",
-                             "CheckBox4",
-                             "CheckBox5",
-                             "CheckBox6",
-                             "CheckBox7",
-                             "CheckBox8",
-                             "CheckBox9",
-                             "CheckBox10",
-                             "CheckBox11",
-                             "Memo1",
-                             "CheckBox12",
-                             "CheckBox13",
-                             "CheckBox14",
-                             "ComboBox1",
-                             "ComboBox2",
-                             "Button11",
-                             "Button2",
-                             "Memo2",
-                             "Button1",
-                             "Button6",
-                             "RadioGroup1Item3"}},
-                    TabWalk{"WithTextAndCode",
-                            true,
-                            {"CheckBox14", "ComboBox1", "ComboBox2", "Button11", "Button7",
-                             "Button8", "Button2", "Memo2", "Button3", "Button4", "Button5",
-                             "Button1", "Button6", "Button9", "Button10"}}),
-    [](const testing::TestParamInfo<TabWalk>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walks, TabWalks,
+                         testing::Values(TabWalk{"AtStart",
+                                                 false,
+                                                 {"RadioGroup1Item3",
+                                                  "CheckBox1",
+                                                  "CheckBox2",
+                                                  "CheckBox3",
+                                                  "CheckBox4",
+                                                  "CheckBox5",
+                                                  "CheckBox6",
+                                                  "CheckBox7",
+                                                  "CheckBox8",
+                                                  "CheckBox9",
+                                                  "CheckBox10",
+                                                  "CheckBox11",
+                                                  "Memo1",
+                                                  "CheckBox12",
+                                                  "CheckBox13",
+                                                  "CheckBox14",
+                                                  "ComboBox1",
+                                                  "ComboBox2",
+                                                  "Button11",
+                                                  "Button2",
+                                                  "Memo2",
+                                                  "Button1",
+                                                  "Button6",
+                                                  "RadioGroup1Item3"}},
+                                         TabWalk{"WithTextAndCode",
+                                                 true,
+                                                 {"CheckBox14", "ComboBox1", "ComboBox2",
+                                                  "Button11", "Button7", "Button8", "Button2",
+                                                  "Memo2", "Button3", "Button4", "Button5",
+                                                  "Button1", "Button6", "Button9", "Button10"}}),
+                         NamedCase());
 
 // The Input Zone keeps its height and follows the width, the Output Zone takes the rest with the
 // code view along its bottom, and every other control stays where it was. A window smaller than
@@ -319,9 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Resizing,
                          testing::Values(ResizeCase{"AsDesigned", {854, 605}, {854, 605}, false},
                                          ResizeCase{"Enlarged", {1000, 800}, {1000, 800}, false},
                                          ResizeCase{"Shrunk", {400, 300}, {854, 605}, true}),
-                         [](const testing::TestParamInfo<ResizeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         NamedCase());
 
 TEST_F(MainWindowLayout, ExitClosesTheWindow)
 {

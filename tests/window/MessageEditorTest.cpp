@@ -2,6 +2,7 @@
 
 #include "DialogCodeGenerator.h"
 #include "EditorLines.h"
+#include "NamedCase.h"
 #include "Utf8Text.h"
 
 #include <QClipboard>
@@ -79,14 +80,15 @@ TEST_P(TypedText, DoublesEveryApostropheAtTheCaretInOneUndoStep)
     EXPECT_EQ(editor->toPlainText(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TypedText,
-    testing::Values(
-        TypingCase{"AtTheCaret", "Dont stop\nnow", 3, 3, TypingCase::Key, "", "'", 0, 0,
-                   "Don''t stop\nnow", 5},
-        TypingCase{"IntoTheEmptyEditor", "", 0, 0, TypingCase::Key, "", "'", 0, 0, "''", 2},
-        TypingCase{"ReplacesTheSelection", "a-b", 1, 2, TypingCase::Key, "", "'", 0, 0, "a''b", 3}),
-    [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, TypedText,
+                         testing::Values(TypingCase{"AtTheCaret", "Dont stop\nnow", 3, 3,
+                                                    TypingCase::Key, "", "'", 0, 0,
+                                                    "Don''t stop\nnow", 5},
+                                         TypingCase{"IntoTheEmptyEditor", "", 0, 0, TypingCase::Key,
+                                                    "", "'", 0, 0, "''", 2},
+                                         TypingCase{"ReplacesTheSelection", "a-b", 1, 2,
+                                                    TypingCase::Key, "", "'", 0, 0, "a''b", 3}),
+                         NamedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     Commits, TypedText,
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "", "'", -1, 1, "ab''", 4},
                     TypingCase{"WithoutApostropheUnchanged", "ab", 2, 2, TypingCase::InputMethod,
                                "", "\u00E9", 0, 0, "ab\u00E9", 3}),
-    [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+    NamedCase());
 
 namespace {
 
@@ -147,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ApostropheKey{"CtrlShift", Qt::ControlModifier | Qt::ShiftModifier, ""},
                     ApostropheKey{"AltShift", Qt::AltModifier | Qt::ShiftModifier, ""},
                     ApostropheKey{"Meta", Qt::MetaModifier, ""}),
-    [](const testing::TestParamInfo<ApostropheKey>& info) { return std::string(info.param.name); });
+    NamedCase());
 
 TEST_F(MessageEditor, PastedApostrophesStaySingle)
 {

@@ -1,6 +1,7 @@
 #include "TWindowFixture.h"
 
 #include "CodeFile.h"
+#include "NamedCase.h"
 #include "TModalAnswerer.h"
 #include "TMount.h"
 #include "TestFiles.h"
@@ -178,10 +179,7 @@ TEST_F(OutputZone, SaveAsPascalUsesItsExtensionAndIsProposedAgain)
 TEST_F(OutputZone, SavingOverAnExistingFileAsksFirst)
 {
     const QString path = folder.filePath("Existing.txt");
-    QFile existing(path);
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("old");
-    existing.close();
+    writeFile(path, "old");
     click("Button2");
 
     QString question;
@@ -259,9 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SavingOntoALink,
                                          LinkCase{"ToAFileKept", true, QMessageBox::No},
                                          LinkCase{"DanglingCreated", false, QMessageBox::Yes},
                                          LinkCase{"DanglingLeftAlone", false, QMessageBox::No}),
-                         [](const testing::TestParamInfo<LinkCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         NamedCase());
 
 TEST_F(OutputZone, FailedSaveShowsTheErrorAndLosesNothing)
 {
@@ -270,10 +266,7 @@ TEST_F(OutputZone, FailedSaveShowsTheErrorAndLosesNothing)
     const QString readOnly = folder.filePath("read-only");
     ASSERT_TRUE(QDir().mkdir(readOnly));
     const QString path = readOnly + "/Code.txt";
-    QFile existing(path);
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("good");
-    existing.close();
+    writeFile(path, "good");
     TMount bind(readOnly, readOnly, nullptr, MS_BIND, nullptr);
     ASSERT_TRUE(bind.mounted && bind.remountReadOnly()) << bind.error;
 
@@ -398,4 +391,4 @@ INSTANTIATE_TEST_SUITE_P(
                                     return clipboardText();
                                 },
                                 false}),
-    [](const testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
+    NamedCase());

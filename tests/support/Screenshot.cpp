@@ -1,0 +1,167 @@
+// Saves the pictures of the README: the main window with a dialog described and its code
+// generated, the preview of that dialog in three looks, and the About box. The window runs on a
+// private X server, as the program starts it, and is driven as a user would drive it, each
+// control found by its name.
+//
+//   screenshot OUTPUT_FOLDER
+
+#include "About.h"
+#include "Fonts.h"
+#include "Main.h"
+#include "Resources.h"
+#include "TBrevaneApplication.h"
+#include "TModalAnswerer.h"
+#include "TShellLauncher.h"
+#include "TStyleLibrary.h"
+#include "TXvfb.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+template <typename T = QWidget> T* control(const QWidget* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        throw std::runtime_error(std::string("The window has no control ") + name);
+    return found;
+}
+
+// Clicks near the left edge, where a check box has its mark.
+void click(const QWidget* window, const char* name)
+{
+    auto* button = control<QAbstractButton>(window, name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Without a window manager nothing gives the focus back to the window once a dialog has closed.
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        throw std::runtime_error("The window \"" + window->windowTitle().toStdString() +
+                                 "\" did not become active");
+}
+
+// The window as the X server shows it, once it is on the screen and painted.
+void save(QWidget* window, const QString& path)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        throw std::runtime_error("The window \"" + window->windowTitle().toStdString() +
+                                 "\" was not shown");
+    window->repaint();
+    QCoreApplication::processEvents();
+    if (!window->screen()->grabWindow(window->winId()).save(path))
+        throw std::runtime_error("Cannot save " + path.toStdString());
+    std::printf("saved %s\n", qPrintable(path));
+}
+
+// Chooses the target under "Code for" with the arrow keys and previews the dialog in its look
+// with F9; Escape answers the preview.
+void savePreview(QWidget* form, int target, const QString& title, const QString& path)
+{
+    activate(form);
+    auto* targets = control<QComboBox>(form, "ComboBox1");
+    targets->setFocus();
+    QTest::keyClick(targets, Qt::Key_Home);
+    for (int row = 0; row < target; ++row)
+        QTest::keyClick(targets, Qt::Key_Down);
+    std::string failure;
+    TModalAnswerer<QDialog> answerer([&](QDialog* preview) {
+        try {
+            if (preview->windowTitle() != title)
+                throw std::runtime_error("The preview is titled \"" +
+                                         preview->windowTitle().toStdString() + "\", not \"" +
+                                         title.toStdString() + '"');
+            save(preview, path);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    QTest::keyClick(targets, Qt::Key_F9);
+    if (!answerer.wasAnswered())
+        throw std::runtime_error("F9 showed no preview");
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+}
+
+void saveScreenshots(const QDir& output)
+{
+    TDesktopShellLauncher launcher;
+    TForm1 form(launcher);
+    TAboutBox about(&form);
+    form.setAboutBox(&about);
+    form.show();
+    activate(&form);
+
+    // A message, the buttons Yes, No and Cancel instead of OK, the type Confirmation and the
+    // result test, then "Generate Code".
+    auto* message = control<QPlainTextEdit>(&form, "Memo1");
+    message->setFocus();
+    QTest::keyClicks(message, QStringLiteral("Save changes?"));
+    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})
+        click(&form, box);
+    click(&form, "RadioGroup1Item0");
+    click(&form, "CheckBox14");
+    click(&form, "Button2");
+    save(&form, output.filePath(QStringLiteral("main-window.png")));
+
+    savePreview(&form, 0, QStringLiteral("Confirm"),
+                output.filePath(QStringLiteral("preview-task-dialog.png")));
+    savePreview(&form, 3, QStringLiteral("Confirm"),
+                output.filePath(QStringLiteral("preview-classic-form.png")));
+    savePreview(&form, 5, QStringLiteral("Confirmation"),
+                output.filePath(QStringLiteral("preview-lazarus.png")));
+
+    click(&form, "Button6");
+    save(&about, output.filePath(QStringLiteral("about-box.png")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: screenshot OUTPUT_FOLDER\n", stderr);
+        return 2;
+    }
+    const QDir output(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(output.path())) {
+        std::fprintf(stderr, "screenshot: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    // The server picks a free display itself, so no other X server is ever driven by mistake.
+    const TXvfb server;
+    if (server.display.isEmpty()) {
+        std::fputs("screenshot: Xvfb did not start\n", stderr);
+        return 1;
+    }
+    const QTemporaryDir runtime;
+    qputenv("DISPLAY", server.display.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+
+    TBrevaneApplication app(argc, argv);
+    InitBrevaneResources();
+    RegisterBundledFonts();
+    ApplyStartupStyle(QStringLiteral("TabletDark"));
+    try {
+        saveScreenshots(output);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "screenshot: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
