@@ -130,11 +130,6 @@ std::string programText(const Lines& code, int& markers)
     return text + "end.\r\n";
 }
 
-void PrintTo(PascalMode mode, std::ostream* os)
-{
-    *os << (mode == PascalMode::Delphi ? "Delphi mode" : "objfpc mode");
-}
-
 std::string fromHex(const std::string& hex)
 {
     std::string bytes;

@@ -72,10 +72,11 @@ TEST_P(CrowdedPreview, KeepsEveryButtonOnTheScreen)
     }
     EXPECT_EQ(captions, crowd.captions);
     const bool wrapped = buttons.last()->y() > buttons.first()->y();
-    if (oneRow + 40 < screen.width())
+    if (oneRow + 40 < screen.width()) {
         EXPECT_FALSE(wrapped) << "the row wrapped on a screen wide enough for it";
-    else if (oneRow > screen.width())
+    } else if (oneRow > screen.width()) {
         EXPECT_TRUE(wrapped);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CrowdedPreview, testing::ValuesIn(crowds), NamedCase());

@@ -325,8 +325,9 @@ TEST_P(PreviewLooks, TitleSignButtonsAndTheirRoles)
     EXPECT_EQ(captions(row), look.captions);
     for (QPushButton* b : row) {
         EXPECT_EQ(b->height(), row[0]->height()) << b->text().toStdString();
-        if (look.equalWidths)
+        if (look.equalWidths) {
             EXPECT_EQ(b->width(), row[0]->width()) << b->text().toStdString();
+        }
         EXPECT_EQ(b->y(), row[0]->y());
         EXPECT_GT(b->mapTo(&preview, QPoint()).y(), messageView(&preview)->geometry().bottom());
         EXPECT_EQ(b->isDefault(), look.defaultButton && b->text() == look.defaultButton)
@@ -334,10 +335,11 @@ TEST_P(PreviewLooks, TitleSignButtonsAndTheirRoles)
     }
     const int leftGap = row.first()->x();
     const int rightGap = preview.width() - 1 - row.last()->geometry().right();
-    if (look.rightGap == centred)
+    if (look.rightGap == centred) {
         EXPECT_LE(std::abs(leftGap - rightGap), 1);
-    else
+    } else {
         EXPECT_EQ(rightGap, look.rightGap);
+    }
 
     const QString escaped = runPreview(preview, [&look](TDialogPreview* shown) {
         if (look.defaultButton) {
@@ -349,8 +351,9 @@ TEST_P(PreviewLooks, TitleSignButtonsAndTheirRoles)
             shown->close();
         }
     });
-    if (look.escapeResult)
+    if (look.escapeResult) {
         EXPECT_EQ(escaped, look.escapeResult);
+    }
 
     TDialogPreview again(look.description, form.get());
     EXPECT_EQ(runPreview(again, [](TDialogPreview* shown) { shown->close(); }),
@@ -608,8 +611,9 @@ TEST_P(PreviewLongParagraph, ShowsEveryCharacterAndScrolls)
     EXPECT_EQ(pieces.join(QString()), GetParam().text);
     for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
         EXPECT_FALSE(pieces[i].back().isHighSurrogate()) << i;
-        if (GetParam().piecesEndAfterASpace)
+        if (GetParam().piecesEndAfterASpace) {
             EXPECT_EQ(pieces[i].back(), u' ') << i;
+        }
     }
     EXPECT_GT(scrollRange, 0);
 }
