@@ -24,9 +24,6 @@ namespace {
 constexpr int vclTypeOrdinal[] = {3, 4, 1, 2, 0}; // mtWarning is the first TMsgDlgType
 constexpr int vclButtonOrdinal[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int vclResult[] = {6, 7, 1, 2, 3, 4, 5, 12, 13, 14, 9};
-constexpr const char* resultName[] = {"mrYes",     "mrNo",       "mrOK",     "mrCancel",
-                                      "mrAbort",   "mrRetry",    "mrIgnore", "mrAll",
-                                      "mrNoToAll", "mrYesToAll", "mrHelp"};
 constexpr int mrNone = 0;
 constexpr int mrClose = 8;
 
@@ -98,7 +95,8 @@ std::vector<DialogRun> runsFor(const DialogDescription& description)
     std::vector<DialogRun> runs{{mrNone, {}}, {mrClose, {}}};
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         runs.push_back(
-            {vclResult[i], branched[i] ? Lines{std::string("branch ") + resultName[i]} : Lines{}});
+            {vclResult[i],
+             branched[i] ? Lines{"branch " + std::string(DialogButtons[i].resultName)} : Lines{}});
     }
     return runs;
 }
