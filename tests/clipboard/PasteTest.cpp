@@ -12,19 +12,13 @@
 
 namespace {
 
-struct PasteCase
+struct PasteCase : NamedRow
 {
-    const char* name;
     QStringList ownerArguments;
     bool stopped; // the owner no longer answers at all
     QString pasted;
     QString error;
 };
-
-void PrintTo(const PasteCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const QString nothingRead =
     QStringLiteral("Nothing was pasted: the clipboard held no text that could be read.");

@@ -7,13 +7,10 @@
 
 #include <stdexcept>
 
-struct GeneratorCase
+struct GeneratorCase : NamedRow
 {
-    const char* name;
     DialogDescription description;
     Lines expected;
-
-    friend void PrintTo(const GeneratorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GeneratorTable : public testing::TestWithParam<GeneratorCase>
@@ -207,9 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "end;"}}),
     NamedCase());
 
-struct UnwritableCase
+struct UnwritableCase : NamedRow
 {
-    const char* name;
     DialogDescription description;
     const char* error;
 };
@@ -304,13 +300,10 @@ TEST(EscapeApostrophes, FindsRunsAtEveryPlaceInALongLine)
     }
 }
 
-struct DisplayedCase
+struct DisplayedCase : NamedRow
 {
-    const char* name;
     Lines message;
     std::string shown;
-
-    friend void PrintTo(const DisplayedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DisplayedMessageTable : public testing::TestWithParam<DisplayedCase>

@@ -18,13 +18,10 @@ Lines oneLineCode(Lines messageCode)
     return messageCode;
 }
 
-struct PieceCase
+struct PieceCase : NamedRow
 {
-    const char* name;
     std::string line;
     Lines messageCode; // the code lines of the message argument
-
-    friend void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OneLineMessage : public testing::TestWithParam<PieceCase>
@@ -124,9 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"MessageDlg ('" + repeated(252, "a") + "' +", "#127, "}}),
     NamedCase());
 
-struct Special
+struct Special : NamedRow
 {
-    const char* name;
     std::string text;
     std::size_t length;  // as counted in a piece
     std::string written; // inside a literal of plain text

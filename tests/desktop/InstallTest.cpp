@@ -50,17 +50,11 @@ TEST_P(DesktopFileValidation, ShippedFilePasses)
 INSTANTIATE_TEST_SUITE_P(Files, DesktopFileValidation, testing::ValuesIn(validations));
 
 // A prefix to install into and what the user already had there.
-struct PrefixCase
+struct PrefixCase : NamedRow
 {
-    const char* name;
     QString prefix;
     QStringList existing; // folders end in '/'
 };
-
-void PrintTo(const PrefixCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const PrefixCase prefixCases[] = {
     {"NewFolder", QStringLiteral("new/prefix"), {}},
@@ -200,16 +194,10 @@ TEST_P(InstallRoundTrip, UninstallKeepsTheProgramFolderWhileItHoldsFilesOfItsOwn
 
 INSTANTIATE_TEST_SUITE_P(Prefixes, InstallRoundTrip, testing::ValuesIn(prefixCases), NamedCase());
 
-struct FailingCall
+struct FailingCall : NamedRow
 {
-    const char* name;
     QStringList arguments; // "@" stands for an empty temporary folder
 };
-
-void PrintTo(const FailingCall& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class InstallerRefuses : public testing::TestWithParam<FailingCall>
 {

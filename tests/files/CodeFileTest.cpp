@@ -67,18 +67,12 @@ private:
     std::string saved;
 };
 
-struct EncodeCase
+struct EncodeCase : NamedRow
 {
-    const char* name;
     QString text;
     QByteArray codeset;
     QByteArray expected;
 };
-
-void PrintTo(const EncodeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class EncodeCodeTextCases : public testing::TestWithParam<EncodeCase>
 {
@@ -261,19 +255,13 @@ TEST(WriteCodeFile, SavingOverALinkWritesItsTarget)
 }
 
 // Each failure is real, and holds for root too: permissions would stop nothing there.
-struct FailureCase
+struct FailureCase : NamedRow
 {
-    const char* name;
     // Builds the failing place inside `root`, keeping any mount alive in `mounts`.
     QString (*prepare)(const QString& root, std::vector<std::unique_ptr<TMount>>& mounts);
     QString expected;             // %1 stands for the absolute path
     QString handOffExpected = {}; // when the hand-off fails otherwise
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const QByteArray goodText = "ShowMessage ('kept');\r\n";
 
@@ -331,16 +319,10 @@ void makeRemovable(const QString& root)
 }
 
 // Saving and the hand-off report their failures alike.
-struct Writer
+struct Writer : NamedRow
 {
-    const char* name;
     void (*write)(const QString& path, const QString& text);
 };
-
-void PrintTo(const Writer& w, std::ostream* os)
-{
-    *os << w.name;
-}
 
 const Writer writers[] = {
     {"Save", WriteCodeFile},
@@ -466,17 +448,11 @@ INSTANTIATE_TEST_SUITE_P(CodeFile, WriteCodeFileFailures,
 
 // A file the user may write, in a folder that lets them neither add a file beside it nor replace
 // it, is written in place, as any editor would.
-struct InPlaceCase
+struct InPlaceCase : NamedRow
 {
-    const char* name;
     bool needsRoot; // to give the file and its folder other owners
     QString (*prepare)(const QString& root);
 };
-
-void PrintTo(const InPlaceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class WriteCodeFileInPlace : public testing::TestWithParam<InPlaceCase>
 {
@@ -583,17 +559,11 @@ INSTANTIATE_TEST_SUITE_P(CodeFile, CloseFailure, testing::ValuesIn(writers), Nam
 
 // The kernel's rule for links in shared folders, which a save that resolves the link itself
 // would pass by.
-struct StickyLinkCase
+struct StickyLinkCase : NamedRow
 {
-    const char* name;
     unsigned linkOwner; // 0 for the user who saves
     bool followed;
 };
-
-void PrintTo(const StickyLinkCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class LinkInASharedFolder : public testing::TestWithParam<StickyLinkCase>
 {

@@ -65,18 +65,12 @@ QStringList rowsOnceInView(const QPlainTextEdit& editor)
     return rows;
 }
 
-struct LinesCase
+struct LinesCase : NamedRow
 {
-    const char* name;
     QString text;
     bool wrap;
     QStringList expected;
 };
-
-void PrintTo(const LinesCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class EditorLinesCases : public testing::TestWithParam<LinesCase>
 {
@@ -168,20 +162,14 @@ TEST(EditorLines, CountsRowsOfParagraphsOutOfView)
     EXPECT_EQ(layoutRows(middle), expected.mid(2 * (paragraphs / 2), 2)); // the rows it now shows
 }
 
-struct ParityCase
+struct ParityCase : NamedRow
 {
-    const char* name;
     const char* family;
     int pointSize;
     int viewportWidth;
     bool fontAfterText;
     bool largeBoldRun = false;
 };
-
-void PrintTo(const ParityCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class EditorLinesParity : public testing::TestWithParam<ParityCase>
 {

@@ -38,9 +38,8 @@ QString run(int length, int seed = 0)
     return text;
 }
 
-struct TextCase
+struct TextCase : NamedRow
 {
-    const char* name;
     QString text;
 };
 
@@ -50,11 +49,6 @@ struct Setup
     int pointSize;
     int width;
 };
-
-void PrintTo(const TextCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 void PrintTo(const Setup& s, std::ostream* os)
 {

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -133,16 +132,10 @@ TEST_F(EditorProcess, IsReportedAndWatchedUntilItEnds)
     EXPECT_EQ(process.readAll(), "editor ended\n");
 }
 
-struct PathCase
+struct PathCase : NamedRow
 {
-    const char* name;
     QString relative;
 };
-
-void PrintTo(const PathCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class TextEditor : public TPrivateDesktop, public testing::WithParamInterface<PathCase>
 {
@@ -172,17 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"NonAscii", "Ünïcödé 日本語/Code.tmp"}),
     NamedCase());
 
-struct TerminalCase
+struct TerminalCase : NamedRow
 {
-    const char* name;
     const char* program;
     const char* option; // what separates the terminal's own options from the command it runs
 };
-
-void PrintTo(const TerminalCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class TerminalEditor : public TPrivateDesktop, public testing::WithParamInterface<TerminalCase>
 {
@@ -215,18 +202,12 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalEditor,
                                          TerminalCase{"Xterm", "xterm", "-e"}),
                          NamedCase());
 
-struct AssociationCase
+struct AssociationCase : NamedRow
 {
-    const char* name;
     QString currentDesktop; // XDG_CURRENT_DESKTOP, empty when unset
     std::map<QString, QByteArray> files;
     QString chosen; // "a" or "b"
 };
-
-void PrintTo(const AssociationCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class DefaultEditor : public TPrivateDesktop, public testing::WithParamInterface<AssociationCase>
 {
@@ -284,17 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "b"}),
     NamedCase());
 
-struct EditorFailureCase
+struct EditorFailureCase : NamedRow
 {
-    const char* name;
     QByteArray installed; // the default editor's entry, with %1 for a program that exists
     QString message;      // with %1 for the file
 };
-
-void PrintTo(const EditorFailureCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class EditorFailure : public TPrivateDesktop, public testing::WithParamInterface<EditorFailureCase>
 {

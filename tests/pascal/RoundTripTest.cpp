@@ -5,6 +5,7 @@
 #include "DescribeDialog.h"
 #include "DialogCodeGenerator.h"
 #include "DialogTargets.h"
+#include "NamedCase.h"
 #include "RunProgram.h"
 #include "StringConstants.h"
 #include "TFreePascal.h"
@@ -181,12 +182,9 @@ RecordedCall parse(const std::string& output)
     return call;
 }
 
-struct RoundTripCase
+struct RoundTripCase : NamedRow
 {
-    const char* name;
     DialogDescription description;
-
-    friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Each case is compiled in Delphi's mode and in Lazarus's own, against a Dialogs unit that

@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -106,18 +105,12 @@ QStringList readLines(const QString& document)
     return lines;
 }
 
-struct TextCase
+struct TextCase : NamedRow
 {
-    const char* name;
     QStringList lines;
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const TextCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class PrintedText : public CodePrinterTest, public testing::WithParamInterface<TextCase>
 {
 };
@@ -259,18 +252,12 @@ private:
     QByteArray savedTemp = qgetenv("TMPDIR");
 };
 
-struct UnprintedCase
+struct UnprintedCase : NamedRow
 {
-    const char* name;
     Cause cause;
     const char* failure; // empty: the print ends quietly
     int dialogsShown;
 };
-
-void PrintTo(const UnprintedCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Unprinted : public CodePrinterTest, public testing::WithParamInterface<UnprintedCase>
 {

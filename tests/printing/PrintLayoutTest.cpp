@@ -12,9 +12,8 @@ void PrintTo(const PrintedLine& line, std::ostream* out)
 
 namespace {
 
-struct LayoutCase
+struct LayoutCase : NamedRow
 {
-    const char* name;
     QStringList lines;
     int lineHeight;
     int printableWidth;
@@ -23,11 +22,6 @@ struct LayoutCase
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const LayoutCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 // Every character is ten units wide, so widths in the table read as character counts.
 int tenPerCharacter(const QString& text)
 {

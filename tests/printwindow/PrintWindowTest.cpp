@@ -185,9 +185,8 @@ protected:
 
 namespace {
 
-struct CodeCase
+struct CodeCase : NamedRow
 {
-    const char* name;
     QString message; // generated first unless null
     bool allButtons = false;
     bool resultTest = false;
@@ -195,11 +194,6 @@ struct CodeCase
     bool wrapsInView = false;
     int minimumPages = 1;
 };
-
-void PrintTo(const CodeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PrintedCode : public PrintWindow, public testing::WithParamInterface<CodeCase>
 {
@@ -264,17 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-struct EmptyViewCase
+struct EmptyViewCase : NamedRow
 {
-    const char* name;
     std::function<void(QPlainTextEdit* view, QAbstractButton* generate, QAbstractButton* clear)>
         empty;
 };
-
-void PrintTo(const EmptyViewCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class EmptyCodeView : public PrintWindow, public testing::WithParamInterface<EmptyViewCase>
 {

@@ -11,21 +11,14 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <ostream>
 
 namespace {
 
-struct Crowd
+struct Crowd : NamedRow
 {
-    const char* name;
     Target target;
     QStringList captions; // in reading order
 };
-
-void PrintTo(const Crowd& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const Crowd crowds[] = {
     {"TaskDialog",

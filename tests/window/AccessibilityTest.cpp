@@ -164,17 +164,11 @@ TEST_P(SpaceToggles, TheFocusedBoxAndWhatItControls)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SpaceToggles, testing::ValuesIn(toggles));
 
-struct ArrowWalk
+struct ArrowWalk : NamedRow
 {
-    const char* name;
     std::vector<Qt::Key> keys;
     const char* chosen;
 };
-
-void PrintTo(const ArrowWalk& w, std::ostream* os)
-{
-    *os << w.name;
-}
 
 const ArrowWalk arrowWalks[] = {
     {"DownPicksTheNext", {Qt::Key_Down}, "Warning"},

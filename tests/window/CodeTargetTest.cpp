@@ -5,8 +5,6 @@
 
 #include <QComboBox>
 
-#include <ostream>
-
 namespace {
 
 // The targets and default-button choices on the Code label's row, used with the keyboard.
@@ -76,20 +74,14 @@ TEST_F(CodeTarget, ATargetWithoutTheArgumentLeavesTheChoiceToTheDialog)
     EXPECT_EQ(defaults()->currentText(), "Automatic");
 }
 
-struct TargetCode
+struct TargetCode : NamedRow
 {
-    const char* name;
     const char* target;
     std::initializer_list<int> boxes;
     const char* defaultButton;
     bool resultTest;
     const char* code;
 };
-
-void PrintTo(const TargetCode& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const TargetCode targetCodes[] = {
     {"FirstStateIsTodaysCode",

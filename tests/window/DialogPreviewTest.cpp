@@ -101,9 +101,8 @@ QImage signPicture(const char* name, int height)
 
 constexpr int centred = -1;
 
-struct Look
+struct Look : NamedRow
 {
-    const char* name;
     DialogDescription description;
     const char* title;    // nullptr: the program's own
     const char* sign;     // the picture's name, or nullptr for none
@@ -113,8 +112,6 @@ struct Look
     const char* defaultButton; // nullptr: none
     const char* escapeResult;  // nullptr: Escape does nothing
     const char* closeBoxResult;
-
-    friend void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 };
 
 const Look looks[] = {
@@ -363,9 +360,8 @@ TEST_P(PreviewLooks, TitleSignButtonsAndTheirRoles)
 INSTANTIATE_TEST_SUITE_P(Descriptions, PreviewLooks, testing::ValuesIn(looks), NamedCase());
 
 // The widget style, colours and font each look is drawn in.
-struct Drawing
+struct Drawing : NamedRow
 {
-    const char* name;
     Target target;
     const char* style;
     QColor face;    // behind the buttons
@@ -373,11 +369,6 @@ struct Drawing
     const char* font;
     int pointSize;
 };
-
-void PrintTo(const Drawing& d, std::ostream* os)
-{
-    *os << d.name;
-}
 
 const Drawing drawings[] = {
     {"TaskDialog", Delphi12, "Fusion", QColor(0xf0, 0xf0, 0xf0), Qt::white, "Segoe UI", 9},
@@ -412,20 +403,14 @@ TEST_P(PreviewDrawing, WearsItsLooksStyleWhateverTheProgramWears)
 INSTANTIATE_TEST_SUITE_P(Looks, PreviewDrawing, testing::ValuesIn(drawings), NamedCase());
 
 // A key pressed in a preview of Yes, No, Ignore, All and Yes to All, and what it does.
-struct AccessKey
+struct AccessKey : NamedRow
 {
-    const char* name;
     Target target;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     bool closes; // false: the dialog stays open, and then its close box cancels it
     const char* result;
 };
-
-void PrintTo(const AccessKey& k, std::ostream* os)
-{
-    *os << k.name;
-}
 
 const AccessKey accessKeys[] = {
     {"LetterAlone", Delphi12, Qt::Key_I, Qt::NoModifier, true, "mrIgnore"},
@@ -500,18 +485,12 @@ protected:
     QString resultShown() const { return control<QLabel>("Label7")->text(); }
 };
 
-struct MessageCase
+struct MessageCase : NamedRow
 {
-    const char* name;
     const char* editorText; // set as pasted text
     const char* typed;      // then typed at the end
     const char* shown;
 };
-
-void PrintTo(const MessageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const MessageCase messages[] = {
     {"Empty", "", "", ""},
@@ -571,17 +550,11 @@ TEST_F(PreviewCommand, ALargeMessageScrollsInsideTheScreen)
 
 // A paragraph far longer than a screenful, which the view shows in pieces so that it opens at
 // once: every character is there, in order, and pieces end after a space where there is one.
-struct LongParagraph
+struct LongParagraph : NamedRow
 {
-    const char* name;
     QString text;
     bool piecesEndAfterASpace;
 };
-
-void PrintTo(const LongParagraph& p, std::ostream* os)
-{
-    *os << p.name;
-}
 
 const LongParagraph longParagraphs[] = {
     {"WithoutSpaces", QString(100'000, u'x'), false},
@@ -698,17 +671,11 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PreviewClicks, testing::ValuesIn(clicks), Name
 
 // The close box answers Cancel; the code's branch for it is selected and scrolled into view
 // where the code has one.
-struct CancelCase
+struct CancelCase : NamedRow
 {
-    const char* name;
     std::vector<Button> chosen;
     const char* selected;
 };
-
-void PrintTo(const CancelCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const CancelCase cancels[] = {
     {"WithACancelBranch", {Yes, No, Cancel}, "  mrCancel:"},

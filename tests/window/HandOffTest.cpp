@@ -98,16 +98,10 @@ TEST_F(HandOff, FailedWriteShowsTheErrorAndStartsNothing)
     EXPECT_TRUE(launcher.requests.isEmpty());
 }
 
-struct PlantedLink
+struct PlantedLink : NamedRow
 {
-    const char* name;
     bool targetExists;
 };
-
-void PrintTo(const PlantedLink& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class HandOffOverALink : public HandOff, public testing::WithParamInterface<PlantedLink>
 {
@@ -138,19 +132,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
 
 // The close removes only what this run handed off, as it handed it off, once its editor is done
 // with it; everything else stays, and nothing is asked.
-struct CloseCase
+struct CloseCase : NamedRow
 {
-    const char* name;
     enum { Ended, Running, NotReported } editor;
     enum { HandedOff, LeftOver, None } file;
     void (*meanwhile)(const QString& path);
     bool removed;
 };
-
-void PrintTo(const CloseCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ClosingAfterAHandOff : public HandOff, public testing::WithParamInterface<CloseCase>
 {

@@ -12,7 +12,6 @@
 #include <QScrollBar>
 
 #include <iterator>
-#include <ostream>
 #include <vector>
 
 namespace {
@@ -208,13 +207,10 @@ TEST_F(MainWindowLayout, FirstStates)
 }
 
 // Disabled commands take no focus, so the walk skips them until there is text and code.
-struct TabWalk
+struct TabWalk : NamedRow
 {
-    const char* name;
     bool textAndCode;
     std::vector<const char*> order; // from where the focus is
-
-    friend void PrintTo(const TabWalk& w, std::ostream* os) { *os << w.name; }
 };
 
 class TabWalks : public TWindowFixture, public testing::WithParamInterface<TabWalk>
@@ -272,14 +268,11 @@ INSTANTIATE_TEST_SUITE_P(Walks, TabWalks,
 // The Input Zone keeps its height and follows the width, the Output Zone takes the rest with the
 // code view along its bottom, and every other control stays where it was. A window smaller than
 // the layout scrolls it.
-struct ResizeCase
+struct ResizeCase : NamedRow
 {
-    const char* name;
     QSize window;
     QSize content;
     bool scrolls;
-
-    friend void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Resizing : public TWindowFixture, public testing::WithParamInterface<ResizeCase>

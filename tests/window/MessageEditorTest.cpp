@@ -22,9 +22,8 @@ void typeText(QWidget* editor, const QString& text)
 // Text typed into the editor, by a key or through an input method. An input method sends a
 // pre-edit text, then a commit that may replace text around the caret (a dead key's pending
 // accent, a compose sequence's result, a word from a candidate list).
-struct TypingCase
+struct TypingCase : NamedRow
 {
-    const char* name;
     QString text;
     int anchor;
     int position;
@@ -36,11 +35,6 @@ struct TypingCase
     QString expected;
     int expectedCaret;
 };
-
-void PrintTo(const TypingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class TypedText : public TWindowFixture, public testing::WithParamInterface<TypingCase>
 {
@@ -108,17 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-struct ApostropheKey
+struct ApostropheKey : NamedRow
 {
-    const char* name;
     Qt::KeyboardModifiers modifiers;
     const char* typed;
 };
-
-void PrintTo(const ApostropheKey& k, std::ostream* os)
-{
-    *os << k.name;
-}
 
 class ApostropheWithModifiers : public TWindowFixture,
                                 public testing::WithParamInterface<ApostropheKey>

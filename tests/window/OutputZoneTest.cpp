@@ -198,17 +198,11 @@ TEST_F(OutputZone, SavingOverAnExistingFileAsksFirst)
 
 // Saving onto a link writes its target, which the question names; a link that points at nothing
 // is asked about too.
-struct LinkCase
+struct LinkCase : NamedRow
 {
-    const char* name;
     bool targetExists;
     QMessageBox::StandardButton answer;
 };
-
-void PrintTo(const LinkCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class SavingOntoALink : public OutputZone, public testing::WithParamInterface<LinkCase>
 {
@@ -315,19 +309,13 @@ namespace {
 const QString exactText = QString::fromUtf8("Prix\u00A0:\u00A05\u00A0\u20AC\nx\u00A0\u2028y\n");
 const QString exactTextLeaving = QString::fromUtf8("Prix\u00A0:\u00A05\u00A0\u20AC\nx\u00A0\ny\n");
 
-struct LeavingCase
+struct LeavingCase : NamedRow
 {
-    const char* name;
     const char* editor;
     // Sends the editor's text out of the program and returns what arrived.
     std::function<QByteArray(TextLeaving&)> send;
     bool isFile;
 };
-
-void PrintTo(const LeavingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 QByteArray clipboardText()
 {
