@@ -222,8 +222,8 @@ void TForm1::Memo1KeyPress(QString& text)
 
 void TForm1::CheckBox12Click()
 {
-    ui->Memo1->setLineWrapMode(ui->CheckBox12->isChecked() ? QPlainTextEdit::WidgetWidth
-                                                           : QPlainTextEdit::NoWrap);
+    ui->Memo1->setLineWrapMode(ui->CheckBox12->isChecked() ? QTextEdit::WidgetWidth
+                                                           : QTextEdit::NoWrap);
 }
 
 void TForm1::CheckBox13Click()

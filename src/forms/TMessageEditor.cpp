@@ -1,7 +1,17 @@
 #include "TMessageEditor.h"
 
+#include "EditorLines.h"
+#include "PastedText.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+
+TMessageEditor::TMessageEditor(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    // As a plain-text editor wraps: a word wider than the row is cut where the row ends.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
 
 void TMessageEditor::keyPressEvent(QKeyEvent* event)
 {
@@ -9,7 +19,7 @@ void TMessageEditor::keyPressEvent(QKeyEvent* event)
     if (!text.isEmpty())
         emit keyPress(text);
     if (text == event->text()) {
-        TExactTextEdit::keyPressEvent(event);
+        QTextEdit::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -30,5 +40,16 @@ void TMessageEditor::inputMethodEvent(QInputMethodEvent* event)
         if (text != event->commitString())
             event->setCommitString(text, event->replacementStart(), event->replacementLength());
     }
-    TExactTextEdit::inputMethodEvent(event);
+    QTextEdit::inputMethodEvent(event);
+}
+
+QMimeData* TMessageEditor::createMimeDataFromSelection() const
+{
+    return ExactMimeData(textCursor());
+}
+
+void TMessageEditor::insertFromMimeData(const QMimeData* source)
+{
+    InsertPastedText(source,
+                     [this](const QMimeData& read) { QTextEdit::insertFromMimeData(&read); });
 }

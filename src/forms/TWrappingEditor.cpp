@@ -1,12 +1,7 @@
 #include "TWrappingEditor.h"
 
-#include "ErrorBox.h"
-#include "TBusyCursor.h"
+#include "PastedText.h"
 #include "TWordWrapLayout.h"
-
-#include <QMimeData>
-
-#include <stdexcept>
 
 TWrappingEditor::TWrappingEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -18,19 +13,8 @@ TWrappingEditor::TWrappingEditor(QWidget* parent) : QPlainTextEdit(parent)
     setDocument(text);
 }
 
-// Reading another program's clipboard waits for it in an event loop, during which that program
-// may quit or the clipboard replace the data behind `source`: it is read once, and only the text
-// read goes in.
 void TWrappingEditor::insertFromMimeData(const QMimeData* source)
 {
-    const QString text = source->text();
-    ReportingErrors([&] {
-        if (text.isNull())
-            throw std::runtime_error(
-                "Nothing was pasted: the clipboard held no text that could be read");
-        const TBusyCursor busy(text.size());
-        QMimeData read;
-        read.setText(text);
-        QPlainTextEdit::insertFromMimeData(&read);
-    });
+    InsertPastedText(source,
+                     [this](const QMimeData& read) { QPlainTextEdit::insertFromMimeData(&read); });
 }

@@ -2,9 +2,8 @@
 
 #include <QPlainTextEdit>
 
-// A plain-text editor that wraps a paragraph without spaces as quickly as one with them, and shows
-// the busy cursor while a large paste goes in. A paste reads the clipboard once and inserts what it
-// read; when it read nothing, it inserts nothing and says so.
+// A plain-text editor that wraps a paragraph without spaces as quickly as one with them, and pastes
+// as InsertPastedText does.
 class TWrappingEditor : public QPlainTextEdit
 {
     Q_OBJECT

@@ -2,10 +2,12 @@
 
 #include "WordWrap.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -50,11 +52,10 @@ bool hasCurrentRows(const QTextBlock& block)
     return shown->lineCount() > 0 && shown->preeditAreaText().isEmpty();
 }
 
-} // namespace
-
-QStringList EditorLines(const QPlainTextEdit& editor)
+// The lines of an editor's document whose rows are `width` wide, unless it does not wrap.
+QStringList documentLines(const QTextDocument* document, bool wraps, qreal width,
+                          QPaintDevice* device)
 {
-    const QTextDocument* document = editor.document();
     QStringList lines;
     if (document->isEmpty())
         return lines;
@@ -64,7 +65,7 @@ QStringList EditorLines(const QPlainTextEdit& editor)
         last = last.previous();
     const QTextBlock end = last.next();
 
-    if (editor.lineWrapMode() == QPlainTextEdit::NoWrap) {
+    if (!wraps) {
         for (QTextBlock block = document->firstBlock(); block != end; block = block.next())
             appendParagraph(lines, block.text());
         return lines;
@@ -73,8 +74,7 @@ QStringList EditorLines(const QPlainTextEdit& editor)
     // The editor lays out only the paragraphs it has shown, so lay out every other paragraph
     // here the way its document layout would, without touching the editor's own layouts.
     QTextOption option = document->defaultTextOption();
-    const qreal width = EditorRowWidth(editor);
-    QTextLayout layout(QString(), document->defaultFont(), editor.viewport());
+    QTextLayout layout(QString(), document->defaultFont(), device);
     for (QTextBlock block = document->firstBlock(); block != end; block = block.next()) {
         const QString text = block.text();
         if (hasCurrentRows(block)) {
@@ -97,6 +97,22 @@ QStringList EditorLines(const QPlainTextEdit& editor)
     return lines;
 }
 
+} // namespace
+
+QStringList EditorLines(const QPlainTextEdit& editor)
+{
+    const QTextDocument* document = editor.document();
+    return documentLines(document, editor.lineWrapMode() != QPlainTextEdit::NoWrap,
+                         EditorRowWidth(*editor.viewport(), *document), editor.viewport());
+}
+
+QStringList EditorLines(const QTextEdit& editor)
+{
+    const QTextDocument* document = editor.document();
+    return documentLines(document, editor.lineWrapMode() != QTextEdit::NoWrap,
+                         EditorRowWidth(*editor.viewport(), *document), editor.viewport());
+}
+
 QString ExactText(const QTextCursor& selection)
 {
     QString text = selection.selectedText();
@@ -105,6 +121,13 @@ QString ExactText(const QTextCursor& selection)
             c = u'\n';
     }
     return text;
+}
+
+QMimeData* ExactMimeData(const QTextCursor& selection)
+{
+    auto* data = new QMimeData;
+    data->setText(ExactText(selection));
+    return data;
 }
 
 QString ExactText(const QPlainTextEdit& editor)

@@ -81,7 +81,7 @@ void TWordWrapLayout::layOutParagraph(const QTextBlock& block)
         text.insert(layout->preeditAreaPosition(), composed);
     qreal height = 0;
     layout->beginLayout();
-    LayOutWordWrapped(*layout, text, EditorRowWidth(editor), [&](QTextLine& row) {
+    LayOutWordWrapped(*layout, text, EditorRowWidth(*editor.viewport(), *changed), [&](QTextLine& row) {
         row.setLeadingIncluded(true);
         row.setPosition(QPointF(margin, height));
         height += row.height();

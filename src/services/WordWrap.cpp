@@ -1,9 +1,9 @@
 #include "WordWrap.h"
 
 #include <QFontMetrics>
-#include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QWidget>
 
 #include <climits>
 #include <optional>
@@ -84,15 +84,14 @@ void keepApostrophePairsWhole(QTextLine& row, const QString& text, qreal width)
 
 } // namespace
 
-qreal EditorRowWidth(const QPlainTextEdit& editor)
+qreal EditorRowWidth(const QWidget& viewport, const QTextDocument& document)
 {
-    const QTextDocument* document = editor.document();
-    qreal width = editor.viewport()->width();
+    qreal width = viewport.width();
     if (width <= 0)
         width = INT_MAX;
-    width -= 2 * document->documentMargin();
-    if (document->defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
-        width -= QFontMetrics(document->defaultFont()).horizontalAdvance(QChar(0x21B5));
+    width -= 2 * document.documentMargin();
+    if (document.defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(document.defaultFont()).horizontalAdvance(QChar(0x21B5));
     return width;
 }
 

@@ -4,14 +4,16 @@
 
 #include <functional>
 
-class QPlainTextEdit;
+class QTextDocument;
+class QWidget;
 
 // Words up to this length cost Qt's own wrapping no more than a few rows' worth of scanning, so
 // paragraphs no longer than this can be left to it.
 constexpr qsizetype LongWordLength = 256;
 
-// The width a QPlainTextEdit's document layout gives each paragraph's rows.
-qreal EditorRowWidth(const QPlainTextEdit& editor);
+// The width an editor's document layout gives each paragraph's rows, wrapped at the width of the
+// editor's viewport.
+qreal EditorRowWidth(const QWidget& viewport, const QTextDocument& document);
 
 // Lays out the rows of `layout`, whose text is `text`, between its beginLayout() and endLayout(),
 // as Qt does with QTextOption::WrapAtWordBoundaryOrAnywhere, but in time linear in the text: Qt
