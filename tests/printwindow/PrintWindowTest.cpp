@@ -126,7 +126,7 @@ protected:
     {
         if (button("CheckBox12")->isChecked())
             click("CheckBox12");
-        memo("Memo1")->setPlainText(message);
+        messageEditor()->setPlainText(message);
         for (int i = 1; i <= 11; ++i) {
             const QByteArray name = "CheckBox" + QByteArray::number(i);
             if (allButtons && !button(name.constData())->isChecked())
@@ -216,7 +216,7 @@ TEST_P(PrintedCode, IsEveryRowOfTheCodeViewWrappedAndPagedAsPrinted)
         ASSERT_GT(rows.size(), paragraphs) << "the code view wraps no line";
     else
         ASSERT_EQ(rows.size(), paragraphs);
-    const QList<QStringList> expected = expectedPages(rows, memo("Memo1")->font());
+    const QList<QStringList> expected = expectedPages(rows, messageEditor()->font());
     ASSERT_GE(expected.size(), c.minimumPages);
 
     const QString document = printAndFetchDocument();
@@ -344,5 +344,5 @@ TEST_F(PrintWindow, PrintClickedWhileAJobSpoolsMeetsPrintingInProgress)
     // The first job is whole.
     const QString document = server().waitForCompletedJobDocument(run.newJobs.first());
     ASSERT_FALSE(document.isEmpty());
-    EXPECT_EQ(printedPages(document), expectedPages(rows, memo("Memo1")->font()));
+    EXPECT_EQ(printedPages(document), expectedPages(rows, messageEditor()->font()));
 }

@@ -126,9 +126,9 @@ bool isChecked(QWidget* form, const char* name)
     return form->findChild<QCheckBox*>(QString::fromLatin1(name))->isChecked();
 }
 
-QPlainTextEdit* messageEditor(QWidget* form)
+QTextEdit* messageEditor(QWidget* form)
 {
-    return form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    return form->findChild<QTextEdit*>(QStringLiteral("Memo1"));
 }
 
 const Toggle toggles[] = {
@@ -136,7 +136,7 @@ const Toggle toggles[] = {
     {"CheckBox3", [](QWidget* f) { return isChecked(f, "CheckBox3"); }},
     {"CheckBox11", [](QWidget* f) { return isChecked(f, "CheckBox11"); }},
     {"CheckBox12",
-     [](QWidget* f) { return messageEditor(f)->lineWrapMode() == QPlainTextEdit::WidgetWidth; }},
+     [](QWidget* f) { return messageEditor(f)->lineWrapMode() == QTextEdit::WidgetWidth; }},
     {"CheckBox13", [](QWidget* f) { return !messageEditor(f)->tabChangesFocus(); }},
     {"CheckBox14", [](QWidget* f) { return isChecked(f, "CheckBox14"); }},
 };
@@ -213,7 +213,7 @@ TEST_F(KeyboardUse, ADialogDescribedWithKeysAloneIsGenerated)
     press(Qt::Key_Tab, 2); // "OK"
     press(Qt::Key_Space);
     press(Qt::Key_Tab, 9);
-    ASSERT_EQ(focused(), memo("Memo1"));
+    ASSERT_EQ(focused(), messageEditor());
     QTest::keyClicks(focused(), "Hi");
     press(Qt::Key_Tab, 3);
     ASSERT_EQ(focused(), button("CheckBox14"));
@@ -273,7 +273,7 @@ class SpaceRuns : public TWindowFixture, public testing::WithParamInterface<Comm
 
 TEST_P(SpaceRuns, TheFocusedCommand)
 {
-    memo("Memo1")->setPlainText("Keyboard");
+    messageEditor()->setPlainText("Keyboard");
     if (GetParam().codeShown)
         click("Button2");
     QGuiApplication::clipboard()->clear();
@@ -284,7 +284,7 @@ TEST_P(SpaceRuns, TheFocusedCommand)
     ASSERT_EQ(focused(), command);
     press(Qt::Key_Space);
 
-    const Seen seen{memo("Memo1")->toPlainText(),
+    const Seen seen{messageEditor()->toPlainText(),
                     memo("Memo2")->toPlainText(),
                     QGuiApplication::clipboard()->text(),
                     form->isVisible(),

@@ -72,7 +72,7 @@ TEST_F(BusyCursor, ShownWhileGeneratingFromALargeMessageOnly)
 {
     for (const auto& [message, busy] :
          {std::pair{QString(200'000, u'a'), true}, std::pair{QStringLiteral("Sure?"), false}}) {
-        memo("Memo1")->setPlainText(message);
+        messageEditor()->setPlainText(message);
         std::optional<Qt::CursorShape> whileFilling{Qt::BlankCursor};
         const auto connection = QObject::connect(memo("Memo2"), &QPlainTextEdit::textChanged,
                                                  [&] { whileFilling = overrideShape(); });
@@ -87,7 +87,7 @@ TEST_F(BusyCursor, ShownWhileGeneratingFromALargeMessageOnly)
 // The editor's rows grow in number while the pasted paragraph is laid out.
 TEST_F(BusyCursor, ShownWhileALongParagraphIsPastedAndLaidOut)
 {
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     editor->setFocus();
     QGuiApplication::clipboard()->setText(withoutSpaces(150'000));
     std::vector<std::optional<Qt::CursorShape>> whileLayingOut;

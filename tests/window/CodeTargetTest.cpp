@@ -125,7 +125,7 @@ class TargetCodes : public CodeTarget, public testing::WithParamInterface<Target
 TEST_P(TargetCodes, GenerateWritesTheTargetsCall)
 {
     const TargetCode& c = GetParam();
-    QTest::keyClicks(memo("Memo1"), "Delete the file?");
+    QTest::keyClicks(messageEditor(), "Delete the file?");
     check(c.boxes);
     if (c.resultTest)
         click("CheckBox14");
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, TargetCodes, testing::ValuesIn(targetCodes), N
 
 TEST_F(CodeTarget, ChoicesActAtTheNextGenerate)
 {
-    QTest::keyClicks(memo("Memo1"), "x");
+    QTest::keyClicks(messageEditor(), "x");
     check({1, 2, 11});
     click("CheckBox14");
     const QString before = generated();

@@ -505,9 +505,9 @@ class PreviewText : public PreviewCommand, public testing::WithParamInterface<Me
 
 TEST_P(PreviewText, IsWhatTheCompiledProgramShows)
 {
-    memo("Memo1")->setPlainText(QString::fromUtf8(GetParam().editorText));
-    memo("Memo1")->moveCursor(QTextCursor::End);
-    QTest::keyClicks(memo("Memo1"), QString::fromUtf8(GetParam().typed));
+    messageEditor()->setPlainText(QString::fromUtf8(GetParam().editorText));
+    messageEditor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(messageEditor(), QString::fromUtf8(GetParam().typed));
 
     QPlainTextEdit* view = nullptr;
     int scrollRange = -1;
@@ -525,8 +525,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, PreviewText, testing::ValuesIn(messages), Nam
 TEST_F(PreviewCommand, AWrappedParagraphShowsTheRowsGenerateReads)
 {
     const QString paragraph = numbered(QStringLiteral("word%1 "), 30).join(QString());
-    memo("Memo1")->setPlainText(paragraph);
-    const QStringList rows = EditorLines(*memo("Memo1"));
+    messageEditor()->setPlainText(paragraph);
+    const QStringList rows = EditorLines(*messageEditor());
     ASSERT_GT(rows.size(), 1);
     EXPECT_EQ(preview(), rows.join(QLatin1Char('\n')));
 
@@ -536,7 +536,7 @@ TEST_F(PreviewCommand, AWrappedParagraphShowsTheRowsGenerateReads)
 
 TEST_F(PreviewCommand, ALargeMessageScrollsInsideTheScreen)
 {
-    memo("Memo1")->setPlainText(
+    messageEditor()->setPlainText(
         numbered(QStringLiteral("Paragraph %1 of a message far taller than any screen.\n"), 2000)
             .join(QString()));
     const QRect screen = form->screen()->availableGeometry();
@@ -570,7 +570,7 @@ class PreviewLongParagraph : public PreviewCommand,
 TEST_P(PreviewLongParagraph, ShowsEveryCharacterAndScrolls)
 {
     click("CheckBox12"); // word wrap off: one line, as long as it is
-    memo("Memo1")->setPlainText(GetParam().text);
+    messageEditor()->setPlainText(GetParam().text);
     QStringList pieces;
     int scrollRange = 0;
     preview([&](TDialogPreview* dialog) {
@@ -609,16 +609,16 @@ TEST_F(PreviewCommand, ChecksOkWhenNoButtonIsChosenAsGenerateDoes)
 
 TEST_F(PreviewCommand, F9FromTheMessageEditorOpensIt)
 {
-    memo("Memo1")->setFocus();
+    messageEditor()->setFocus();
     QString title;
     const auto answerer = answering([&title](TDialogPreview* dialog) {
         title = dialog->windowTitle();
         dialog->close();
     });
-    QTest::keyClick(memo("Memo1"), Qt::Key_F9);
+    QTest::keyClick(messageEditor(), Qt::Key_F9);
     EXPECT_TRUE(answerer.wasAnswered());
     EXPECT_EQ(title, "Information");
-    EXPECT_TRUE(memo("Memo1")->toPlainText().isEmpty()) << "F9 typed into the editor";
+    EXPECT_TRUE(messageEditor()->toPlainText().isEmpty()) << "F9 typed into the editor";
 }
 
 struct Click
@@ -652,7 +652,7 @@ class PreviewClicks : public PreviewCommand, public testing::WithParamInterface<
 
 TEST_P(PreviewClicks, ShowsTheResultAndSelectsItsBranch)
 {
-    memo("Memo1")->setPlainText(QStringLiteral("Choose"));
+    messageEditor()->setPlainText(QStringLiteral("Choose"));
     choose({GetParam().button, Help});
     click("CheckBox14");
     click("Button2");
@@ -689,7 +689,7 @@ class PreviewCancelled : public PreviewCommand, public testing::WithParamInterfa
 
 TEST_P(PreviewCancelled, SelectsTheCancelBranchWhereThereIsOne)
 {
-    memo("Memo1")->setPlainText(numbered(QStringLiteral("Line %1\n"), 200).join(QString()));
+    messageEditor()->setPlainText(numbered(QStringLiteral("Line %1\n"), 200).join(QString()));
     choose(GetParam().chosen);
     click("CheckBox14");
     click("Button2");

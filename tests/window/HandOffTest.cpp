@@ -72,7 +72,7 @@ TEST_F(HandOff, TwoHandOffsLeaveOneFileWithTheSecondText)
 
 TEST_F(HandOff, HandedOffBytesEqualSavedBytes)
 {
-    memo("Memo1")->setPlainText("Ünïcode\nand 'quotes'\n\n");
+    messageEditor()->setPlainText("Ünïcode\nand 'quotes'\n\n");
     click("CheckBox14");
     click("Button2");
     click("Button10");

@@ -194,10 +194,10 @@ TEST_F(MainWindowLayout, FirstStates)
     EXPECT_TRUE(button("CheckBox12")->isChecked());
     EXPECT_FALSE(button("CheckBox13")->isChecked());
     EXPECT_FALSE(button("CheckBox14")->isChecked());
-    EXPECT_TRUE(memo("Memo1")->toPlainText().isEmpty());
+    EXPECT_TRUE(messageEditor()->toPlainText().isEmpty());
     EXPECT_TRUE(memo("Memo2")->toPlainText().isEmpty());
-    EXPECT_EQ(memo("Memo1")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_TRUE(memo("Memo1")->tabChangesFocus());
+    EXPECT_EQ(messageEditor()->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_TRUE(messageEditor()->tabChangesFocus());
     for (const char* name :
          {"Button3", "Button4", "Button5", "Button7", "Button8", "Button9", "Button10"})
         EXPECT_FALSE(button(name)->isEnabled()) << name;
@@ -220,7 +220,7 @@ class TabWalks : public TWindowFixture, public testing::WithParamInterface<TabWa
 TEST_P(TabWalks, FollowTheLayoutOrder)
 {
     if (GetParam().textAndCode) {
-        memo("Memo1")->setPlainText("x");
+        messageEditor()->setPlainText("x");
         click("Button2");
         control(GetParam().order.front())->setFocus();
     }

@@ -45,7 +45,7 @@ class TypedText : public TWindowFixture, public testing::WithParamInterface<Typi
 TEST_P(TypedText, DoublesEveryApostropheAtTheCaretInOneUndoStep)
 {
     const TypingCase& c = GetParam();
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     editor->setPlainText(c.text);
     editor->setFocus();
     QTextCursor cursor = editor->textCursor();
@@ -119,7 +119,7 @@ class ApostropheWithModifiers : public TWindowFixture,
 TEST_P(ApostropheWithModifiers, OnlyTypedApostrophesAreDoubled)
 {
     const ApostropheKey& key = GetParam();
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     editor->setPlainText("ab");
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageEditor, PastedApostrophesStaySingle)
 {
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     QGuiApplication::clipboard()->setText("It's");
     editor->paste();
     EXPECT_EQ(editor->toPlainText(), "It's");
@@ -149,7 +149,7 @@ TEST_F(MessageEditor, PastedApostrophesStaySingle)
 
 TEST_F(MessageEditor, WordWrapSwitchKeepsTextCaretAndSelection)
 {
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     const QString paragraph = QString("word ").repeated(40).trimmed(); // about three rows wide
     editor->setPlainText(paragraph);
     QTextCursor cursor = editor->textCursor();
@@ -160,20 +160,20 @@ TEST_F(MessageEditor, WordWrapSwitchKeepsTextCaretAndSelection)
     EXPECT_GE(wrappedRows, 2);
 
     click("CheckBox12");
-    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(editor->lineWrapMode(), QTextEdit::NoWrap);
     EXPECT_EQ(EditorLines(*editor), QStringList{paragraph});
     EXPECT_EQ(editor->textCursor().anchor(), 10);
     EXPECT_EQ(editor->textCursor().position(), 20);
 
     click("CheckBox12");
-    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(editor->lineWrapMode(), QTextEdit::WidgetWidth);
     EXPECT_EQ(EditorLines(*editor).size(), wrappedRows);
     EXPECT_EQ(editor->toPlainText(), paragraph);
 }
 
 TEST_F(MessageEditor, AllowTabsDecidesWhatTabDoes)
 {
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_TRUE(editor->toPlainText().isEmpty());
@@ -188,28 +188,28 @@ TEST_F(MessageEditor, AllowTabsDecidesWhatTabDoes)
 
 TEST_F(MessageEditor, ClearEmptiesTheEditorAndDisablesItsCommands)
 {
-    typeText(memo("Memo1"), "Hello");
+    typeText(messageEditor(), "Hello");
     ASSERT_TRUE(button("Button7")->isEnabled());
     QGuiApplication::clipboard()->setText(" there");
-    memo("Memo1")->paste();
+    messageEditor()->paste();
     click("Button7");
-    EXPECT_TRUE(memo("Memo1")->toPlainText().isEmpty());
+    EXPECT_TRUE(messageEditor()->toPlainText().isEmpty());
     EXPECT_FALSE(button("Button7")->isEnabled());
     EXPECT_FALSE(button("Button8")->isEnabled());
     // The undo history would hold on to every text typed or pasted.
-    EXPECT_EQ(memo("Memo1")->document()->availableUndoSteps(), 0);
-    memo("Memo1")->undo();
-    EXPECT_TRUE(memo("Memo1")->toPlainText().isEmpty());
+    EXPECT_EQ(messageEditor()->document()->availableUndoSteps(), 0);
+    messageEditor()->undo();
+    EXPECT_TRUE(messageEditor()->toPlainText().isEmpty());
 }
 
 TEST_F(MessageEditor, CopyPutsTheWholeTextOnTheClipboardAndLeavesItSelected)
 {
-    memo("Memo1")->setPlainText("First line\nSecond line\n");
+    messageEditor()->setPlainText("First line\nSecond line\n");
     QGuiApplication::clipboard()->clear();
     click("Button8");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "First line\nSecond line\n");
-    EXPECT_EQ(memo("Memo1")->textCursor().selectedText().size(),
-              memo("Memo1")->toPlainText().size());
+    EXPECT_EQ(messageEditor()->textCursor().selectedText().size(),
+              messageEditor()->toPlainText().size());
 }
 
 // With word wrap on, each row is a literal of its own; a typed apostrophe at any offset around the
@@ -217,7 +217,7 @@ TEST_F(MessageEditor, CopyPutsTheWholeTextOnTheClipboardAndLeavesItSelected)
 // generator reads.
 TEST_F(MessageEditor, WrappedRowsKeepATypedApostropheWhole)
 {
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     const QString word(300, u'i');
     editor->setPlainText(word);
     const QStringList plainRows = EditorLines(*editor);

@@ -75,7 +75,7 @@ TEST_F(OutputZone, GenerateWithNoButtonCheckedChecksOk)
 
 TEST_F(OutputZone, TypedMessageGeneratesTheCallWithItsSettings)
 {
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     editor->setFocus();
     QTest::keyClicks(editor, "Don't go");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -104,7 +104,7 @@ TEST_F(OutputZone, PastedControlCharactersAndLongLinesGiveCodeThatCompiles)
 {
     click("CheckBox12"); // word wrap off
     QGuiApplication::clipboard()->setText(QString("Stop\x1anow ") + QString(300, u'x'));
-    QPlainTextEdit* editor = memo("Memo1");
+    QTextEdit* editor = messageEditor();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     click("Button2");
@@ -151,7 +151,7 @@ TEST_F(OutputZone, CopyTakesTheCodeAsEditedByHand)
 
 TEST_F(OutputZone, SaveWritesTheCodeWithMarkAndCrLf)
 {
-    memo("Memo1")->setPlainText("Café");
+    messageEditor()->setPlainText("Café");
     click("Button2");
     saveAs(folder.filePath("Greeting"));
     EXPECT_TRUE(proposedName.endsWith("/MessageDlg.txt") || proposedName.endsWith("/MessageDlg"))
@@ -291,8 +291,8 @@ TEST_F(OutputZone, GenerateReplacesLoneSurrogateHalves)
     const QChar high(0xD83D);
     const QChar low(0xDE00);
     click("CheckBox12"); // each paragraph one message line
-    memo("Memo1")->setPlainText(QString("a") + high + "b\n" + low + "c\nd" + high + "\n" + high +
-                                low);
+    messageEditor()->setPlainText(QString("a") + high + "b\n" + low + "c\nd" + high + "\n" + high +
+                                  low);
     click("Button2");
     const QString replaced(QChar::ReplacementCharacter);
     EXPECT_EQ(memo("Memo2")->toPlainText(), "MessageDlg ('a" + replaced + "b'\n" + " + #13#10 + '" +
@@ -337,7 +337,8 @@ public:
 TEST_P(TextLeaving, CarriesTheEditorsCharactersExactly)
 {
     const LeavingCase& c = GetParam();
-    memo(c.editor)->setPlainText(exactText);
+    // Either kind of editor takes its text through this property.
+    ASSERT_TRUE(control(c.editor)->setProperty("plainText", exactText));
     QGuiApplication::clipboard()->clear();
     const QByteArray expected =
         c.isFile ? EncodeCodeText(exactTextLeaving, SystemCodeset()) : exactTextLeaving.toUtf8();
