@@ -322,6 +322,14 @@ QByteArray clipboardText()
     return QGuiApplication::clipboard()->text().toUtf8();
 }
 
+QByteArray copiedWithTheKeyboard(QWidget* editor)
+{
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    return clipboardText();
+}
+
 } // namespace
 
 // Opens the fixture's helpers to the table's cases.
@@ -331,6 +339,7 @@ public:
     using OutputZone::click;
     using OutputZone::folder;
     using OutputZone::memo;
+    using OutputZone::messageEditor;
     using OutputZone::saveAs;
 };
 
@@ -347,37 +356,35 @@ TEST_P(TextLeaving, CarriesTheEditorsCharactersExactly)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TextLeaving,
-    testing::Values(LeavingCase{"Save", "Memo2",
-                                [](TextLeaving& test) {
-                                    test.saveAs(test.folder.filePath("Exact.txt"));
-                                    return readFile(test.folder.filePath("Exact.txt"));
-                                },
-                                true},
-                    LeavingCase{"CopyToNotepad", "Memo2",
-                                [](TextLeaving& test) {
-                                    test.click("Button10");
-                                    return readFile(TForm1::temporaryFilePath());
-                                },
-                                true},
-                    LeavingCase{"CopyTheCode", "Memo2",
-                                [](TextLeaving& test) {
-                                    test.click("Button3");
-                                    return clipboardText();
-                                },
-                                false},
-                    LeavingCase{"CopyTheMessage", "Memo1",
-                                [](TextLeaving& test) {
-                                    test.click("Button8");
-                                    return clipboardText();
-                                },
-                                false},
-                    LeavingCase{"KeyboardCopyInTheCodeView", "Memo2",
-                                [](TextLeaving& test) {
-                                    QPlainTextEdit* view = test.memo("Memo2");
-                                    view->setFocus();
-                                    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-                                    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-                                    return clipboardText();
-                                },
-                                false}),
+    testing::Values(
+        LeavingCase{"Save", "Memo2",
+                    [](TextLeaving& test) {
+                        test.saveAs(test.folder.filePath("Exact.txt"));
+                        return readFile(test.folder.filePath("Exact.txt"));
+                    },
+                    true},
+        LeavingCase{"CopyToNotepad", "Memo2",
+                    [](TextLeaving& test) {
+                        test.click("Button10");
+                        return readFile(TForm1::temporaryFilePath());
+                    },
+                    true},
+        LeavingCase{"CopyTheCode", "Memo2",
+                    [](TextLeaving& test) {
+                        test.click("Button3");
+                        return clipboardText();
+                    },
+                    false},
+        LeavingCase{"CopyTheMessage", "Memo1",
+                    [](TextLeaving& test) {
+                        test.click("Button8");
+                        return clipboardText();
+                    },
+                    false},
+        LeavingCase{"KeyboardCopyInTheCodeView", "Memo2",
+                    [](TextLeaving& test) { return copiedWithTheKeyboard(test.memo("Memo2")); },
+                    false},
+        LeavingCase{"KeyboardCopyInTheMessageEditor", "Memo1",
+                    [](TextLeaving& test) { return copiedWithTheKeyboard(test.messageEditor()); },
+                    false}),
     NamedCase());
