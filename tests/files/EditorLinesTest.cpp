@@ -1,9 +1,10 @@
 #include "EditorLines.h"
 #include "NamedCase.h"
+#include "TMessageEditor.h"
 #include "TestEditors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -51,15 +52,13 @@ QStringList layoutRows(const QTextBlock& block)
 
 // What the editor shows once every paragraph has been in view: each laid out as the editor
 // lays out a paragraph that scrolls into view.
-QStringList rowsOnceInView(const QPlainTextEdit& editor)
+QStringList rowsOnceInView(const QTextDocument& document)
 {
-    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(editor.document()->documentLayout());
     QStringList rows;
-    for (QTextBlock block = editor.document()->firstBlock(); block.isValid();
-         block = block.next()) {
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
         if (!block.next().isValid() && block.text().isEmpty())
             break;
-        layout->ensureBlockLayout(block);
+        document.documentLayout()->blockBoundingRect(block);
         rows << layoutRows(block);
     }
     return rows;
@@ -80,9 +79,11 @@ TEST_P(EditorLinesCases, ReadsTheRowsOrParagraphs)
 {
     ASSERT_EQ(QFontInfo(monoFont()).family(), monoFamily) << "install fonts-dejavu-core";
     const LinesCase& c = GetParam();
-    const auto editor = makeEditor({monoFont(), monoWidth(), c.wrap}, c.text);
+    const EditorSetup setup{monoFont(), monoWidth(), c.wrap};
 
-    EXPECT_EQ(EditorLines(*editor), c.expected);
+    EXPECT_EQ(EditorLines(*makeEditor(setup, c.text)), c.expected) << "plain-text editor";
+    EXPECT_EQ(EditorLines(*makeEditor<TMessageEditor>(setup, c.text)), c.expected)
+        << "message editor";
 }
 
 const QString threeRows =
@@ -124,15 +125,23 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"OverlongLineIsReadWhole", overlong + "\nend", false, {overlong, "end"}}),
     NamedCase());
 
-TEST(EditorLines, FollowsTheWrapSwitch)
+// The code view's plain-text editor and the message editor, whose lines are read alike.
+template <class Editor> class EditorLinesOf : public testing::Test
 {
-    const auto editor = makeEditor({monoFont(), monoWidth(), true}, threeRows);
+};
+
+using EditorKinds = testing::Types<QPlainTextEdit, TMessageEditor>;
+TYPED_TEST_SUITE(EditorLinesOf, EditorKinds);
+
+TYPED_TEST(EditorLinesOf, FollowTheWrapSwitch)
+{
+    const auto editor = makeEditor<TypeParam>({monoFont(), monoWidth(), true}, threeRows);
     ASSERT_EQ(EditorLines(*editor).size(), 3);
 
-    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWrapped(*editor, false);
     EXPECT_EQ(EditorLines(*editor), QStringList{threeRows});
 
-    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWrapped(*editor, true);
     EXPECT_EQ(EditorLines(*editor).size(), 3);
 }
 
@@ -175,10 +184,8 @@ class EditorLinesParity : public testing::TestWithParam<ParityCase>
 {
 };
 
-// Proportional fonts, tabs, odd widths: wherever a row breaks, it breaks where the editor does.
-TEST_P(EditorLinesParity, RowsEqualTheEditorsOwnLayout)
+template <class Editor> void expectRowsOfTheEditorsOwnLayout(const ParityCase& c)
 {
-    const ParityCase& c = GetParam();
     const QString text = QStringLiteral(
         "Are you sure you want to delete all the selected records from the customer table?\n"
         "\tIndented\twith\ttabs and a rather long tail of words that has to wrap somewhere\n"
@@ -188,7 +195,8 @@ TEST_P(EditorLinesParity, RowsEqualTheEditorsOwnLayout)
         "short\n");
     const QFont font(c.family, c.pointSize);
     ASSERT_EQ(QFontInfo(font).family(), c.family);
-    const auto editor = makeEditor({c.fontAfterText ? QFont() : font, c.viewportWidth, true}, text);
+    const auto editor =
+        makeEditor<Editor>({c.fontAfterText ? QFont() : font, c.viewportWidth, true}, text);
     if (c.fontAfterText)
         editor->setFont(font);
     if (c.largeBoldRun) {
@@ -204,8 +212,21 @@ TEST_P(EditorLinesParity, RowsEqualTheEditorsOwnLayout)
 
     const QStringList lines = EditorLines(*editor);
 
-    EXPECT_EQ(lines, rowsOnceInView(*editor));
+    EXPECT_EQ(lines, rowsOnceInView(*editor->document()));
     EXPECT_GT(lines.size(), 6) << "the text should wrap at this width";
+}
+
+// Proportional fonts, tabs, odd widths: wherever a row breaks, it breaks where the editor does.
+TEST_P(EditorLinesParity, RowsEqualTheEditorsOwnLayout)
+{
+    {
+        SCOPED_TRACE("plain-text editor");
+        expectRowsOfTheEditorsOwnLayout<QPlainTextEdit>(GetParam());
+    }
+    {
+        SCOPED_TRACE("message editor");
+        expectRowsOfTheEditorsOwnLayout<TMessageEditor>(GetParam());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

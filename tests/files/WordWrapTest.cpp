@@ -196,7 +196,7 @@ class WrappingEditor : public testing::TestWithParam<TextCase>
 {
 };
 
-// The message editor has no font of its own but the window's.
+// A wrapping editor has no font of its own but its window's.
 TEST(WrappingEditor, WritesInTheFontOfItsWindow)
 {
     QWidget window;
@@ -214,8 +214,8 @@ TEST_P(WrappingEditor, ShowsTheRowsOfAPlainEditor)
 {
     const QString text = "First paragraph\n" + GetParam().text + "\nlast";
     const EditorSetup setup{QFont(QStringLiteral("DejaVu Sans"), 9), 257, true};
-    const auto wrapping = makeEditor<TWrappingEditor>(setup, text, 200);
-    const auto plain = makeEditor(setup, text, 200);
+    const std::unique_ptr<QPlainTextEdit> wrapping = makeEditor<TWrappingEditor>(setup, text, 200);
+    const std::unique_ptr<QPlainTextEdit> plain = makeEditor(setup, text, 200);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(wrapping.get()));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plain.get()));
     ASSERT_TRUE(qobject_cast<TWordWrapLayout*>(wrapping->document()->documentLayout()));

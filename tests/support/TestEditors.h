@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -12,18 +13,28 @@ struct EditorSetup
     bool wrap;
 };
 
+// Word wrap at the viewport's width, or none, in either kind of editor.
+inline void setWrapped(QPlainTextEdit& editor, bool wrap)
+{
+    editor.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+inline void setWrapped(QTextEdit& editor, bool wrap)
+{
+    editor.setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
 // A shown editor without frame or scroll bars, so that its viewport is exactly as wide as asked
 // and editors of different kinds get the same width.
 template <typename Editor = QPlainTextEdit>
-std::unique_ptr<QPlainTextEdit> makeEditor(const EditorSetup& setup, const QString& text,
-                                           int height = 300)
+std::unique_ptr<Editor> makeEditor(const EditorSetup& setup, const QString& text, int height = 300)
 {
     auto editor = std::make_unique<Editor>();
     editor->setFrameStyle(QFrame::NoFrame);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setFont(setup.font);
-    editor->setLineWrapMode(setup.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    setWrapped(*editor, setup.wrap);
     editor->setPlainText(text);
     editor->resize(setup.viewportWidth, height);
     editor->show();
