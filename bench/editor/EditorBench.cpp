@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ QString MessageWithoutSpaces(int bytes)
     return text;
 }
 
-void LayOutOnce(const QPlainTextEdit& editor, QTextOption::WrapMode wrap)
+void LayOutOnce(const QTextEdit& editor, QTextOption::WrapMode wrap)
 {
     const QTextDocument* document = editor.document();
     const qreal width = editor.viewport()->width() - 2 * document->documentMargin();
@@ -90,7 +91,7 @@ TWindow::TWindow(TShellLauncher& launcher) : form(launcher)
 {
     form.resize(854, 605);
     form.show();
-    memo1 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    memo1 = form.findChild<QTextEdit*>(QStringLiteral("Memo1"));
     memo2 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
     generate = form.findChild<QAbstractButton*>(QStringLiteral("Button2"));
     wordWrap = form.findChild<QCheckBox*>(QStringLiteral("CheckBox12"));

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QPlainTextEdit;
+class QTextEdit;
 
 class TIdleShellLauncher : public TShellLauncher
 {
@@ -42,7 +43,7 @@ QString MessageWithoutSpaces(int bytes);
 
 // Lays out every paragraph of the editor once at its current width and font, as its document
 // would with the given wrapping: the least an editor that lays out paragraphs whole can do.
-void LayOutOnce(const QPlainTextEdit& editor, QTextOption::WrapMode wrap);
+void LayOutOnce(const QTextEdit& editor, QTextOption::WrapMode wrap);
 
 // The main window as the program shows it, with the controls the benchmarks drive.
 struct TWindow
@@ -51,7 +52,7 @@ struct TWindow
     bool ready();
 
     TForm1 form;
-    QPlainTextEdit* memo1 = nullptr;
+    QTextEdit* memo1 = nullptr;
     QPlainTextEdit* memo2 = nullptr;
     QAbstractButton* generate = nullptr;
     QCheckBox* wordWrap = nullptr;

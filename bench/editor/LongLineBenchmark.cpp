@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cstdio>
 
