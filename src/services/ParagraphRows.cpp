@@ -1,0 +1,225 @@
+#include "ParagraphRows.h"
+
+#include "WordWrap.h"
+
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Characters laid out at a time with word wrap on: a few rows of any usual width.
+constexpr qsizetype rowWindow = 1024;
+// With word wrap off, pieces are at most this long, so that a change lays out no more.
+constexpr qsizetype longestPiece = 256;
+// Rows before a change that it may still alter: a shorter first word moves up a row.
+constexpr qsizetype rowsLookedBack = 8;
+
+// The rows LayOutWordWrapped makes of the paragraph from the row that starts at `start`, up to
+// the paragraph's end or until `stopAt` says that a row starting at some later place is one of
+// the rows of before.
+std::vector<Piece> wrappedRows(qsizetype start, qsizetype length, const ParagraphReader& read,
+                               const PieceRules& rules,
+                               const std::function<bool(qsizetype)>& stopAt = {})
+{
+    std::vector<Piece> rows;
+    qsizetype window = rowWindow;
+    while (true) {
+        const QString text = read(start, window);
+        const bool toTheEnd = start + text.size() >= length;
+        QTextLayout layout(text, rules.font, rules.device);
+        layout.setTextOption(rules.option);
+        layout.beginLayout();
+        LayOutWordWrapped(layout, text, rules.width);
+        layout.endLayout();
+        // The last row may go on past the window, so only the paragraph's own last row is kept.
+        const int whole = toTheEnd ? layout.lineCount() : layout.lineCount() - 1;
+        if (whole <= 0 && !toTheEnd) {
+            window *= 2;
+            continue;
+        }
+        for (int i = 0; i < whole; ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const qsizetype rowStart = start + line.textStart();
+            if (!rows.empty() && stopAt && stopAt(rowStart))
+                return rows;
+            rows.push_back({rowStart, line.naturalTextWidth(), 0, 0, true});
+        }
+        if (toTheEnd)
+            return rows;
+        start += layout.lineAt(whole).textStart();
+        window = rowWindow;
+    }
+}
+
+qreal drawnWidth(const QString& text, const PieceRules& rules)
+{
+    QTextOption option = rules.option;
+    option.setWrapMode(QTextOption::NoWrap);
+    QTextLayout layout(text, rules.font, rules.device);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.lineAt(0).naturalTextWidth();
+}
+
+// Where to end a piece of `text` at most `longest` long: after a line separator, which ends its
+// row, or else where no character and its marks are parted.
+qsizetype pieceLength(const QString& text, qsizetype longest)
+{
+    if (const qsizetype separator = text.indexOf(QChar::LineSeparator);
+        separator >= 0 && separator < longest)
+        return separator + 1;
+    if (text.size() <= longest)
+        return text.size();
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    clusters.setPosition(longest);
+    if (clusters.isAtBoundary())
+        return longest;
+    const qsizetype before = clusters.toPreviousBoundary();
+    if (before > 0)
+        return before;
+    clusters.setPosition(longest);
+    return clusters.toNextBoundary();
+}
+
+// Pieces of the paragraph's characters from `start` to `end`, with word wrap off.
+std::vector<Piece> unwrappedPieces(qsizetype start, qsizetype end, const ParagraphReader& read,
+                                   const PieceRules& rules)
+{
+    std::vector<Piece> pieces;
+    // A little more than a piece, for the clusters that the cut must not part.
+    constexpr qsizetype margin = 32;
+    while (start < end) {
+        const QString text = read(start, std::min(end - start, longestPiece + margin));
+        const qsizetype length = start + text.size() >= end ? pieceLength(text, text.size())
+                                                            : pieceLength(text, longestPiece);
+        QStringView shown = QStringView(text).first(length);
+        const bool endsRow = shown.endsWith(QChar::LineSeparator);
+        if (endsRow)
+            shown.chop(1);
+        pieces.push_back({start, drawnWidth(shown.toString(), rules), 0, 0, endsRow});
+        start += length;
+    }
+    return pieces;
+}
+
+} // namespace
+
+void ParagraphRows::layOut(qsizetype length, const ParagraphReader& read, const PieceRules& rules)
+{
+    paragraphLength = length;
+    pieces = rules.wraps() ? wrappedRows(0, length, read, rules)
+                           : unwrappedPieces(0, length, read, rules);
+    if (pieces.empty())
+        pieces.push_back({});
+    placeFrom(0);
+}
+
+void ParagraphRows::change(qsizetype at, qsizetype removed, qsizetype added,
+                           const ParagraphReader& read, const PieceRules& rules)
+{
+    if (rules.wraps())
+        changeWrapped(at, removed, added, read, rules);
+    else
+        changeUnwrapped(at, removed, added, read, rules);
+    paragraphLength += added - removed;
+    if (pieces.empty())
+        pieces.push_back({});
+}
+
+void ParagraphRows::changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
+                                  const ParagraphReader& read, const PieceRules& rules)
+{
+    const qsizetype delta = added - removed;
+    const qsizetype first = std::max<qsizetype>(0, pieceAt(at) - rowsLookedBack);
+    qsizetype reused = pieceCount();
+    // A row that starts after the change where an old one started lays out as the old one did,
+    // and so do all the rows after it.
+    const auto isOldRow = [&](qsizetype start) {
+        if (start < at + added)
+            return false;
+        const qsizetype old = start - delta;
+        const auto found = std::lower_bound(
+            pieces.begin() + first, pieces.end(), old,
+            [](const Piece& piece, qsizetype position) { return piece.start < position; });
+        if (found == pieces.end() || found->start != old)
+            return false;
+        reused = found - pieces.begin();
+        return true;
+    };
+    std::vector<Piece> rows =
+        wrappedRows(piece(first).start, paragraphLength + delta, read, rules, isOldRow);
+    for (auto i = pieces.begin() + reused; i != pieces.end(); ++i)
+        i->start += delta;
+    pieces.erase(pieces.begin() + first, pieces.begin() + reused);
+    pieces.insert(pieces.begin() + first, rows.begin(), rows.end());
+    placeFrom(first);
+}
+
+void ParagraphRows::changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
+                                    const ParagraphReader& read, const PieceRules& rules)
+{
+    const qsizetype delta = added - removed;
+    const qsizetype first = pieceAt(at);
+    const qsizetype last = pieceAt(at + removed);
+    const std::vector<Piece> cut =
+        unwrappedPieces(piece(first).start, pieceEnd(last) + delta, read, rules);
+    for (auto i = pieces.begin() + last + 1; i != pieces.end(); ++i)
+        i->start += delta;
+    pieces.erase(pieces.begin() + first, pieces.begin() + last + 1);
+    pieces.insert(pieces.begin() + first, cut.begin(), cut.end());
+    placeFrom(first);
+}
+
+void ParagraphRows::placeFrom(qsizetype first)
+{
+    int row = 0;
+    qreal x = 0;
+    if (first > 0) {
+        const Piece& before = piece(first - 1);
+        row = before.endsRow ? before.row + 1 : before.row;
+        x = before.endsRow ? 0 : before.x + before.width;
+    }
+    for (auto i = pieces.begin() + first; i != pieces.end(); ++i) {
+        i->row = row;
+        i->x = x;
+        if (i->endsRow) {
+            ++row;
+            x = 0;
+        } else {
+            x += i->width;
+        }
+    }
+}
+
+qsizetype ParagraphRows::pieceEnd(qsizetype i) const
+{
+    return i + 1 < pieceCount() ? piece(i + 1).start : paragraphLength;
+}
+
+qsizetype ParagraphRows::pieceAt(qsizetype position) const
+{
+    const auto after =
+        std::upper_bound(pieces.begin(), pieces.end(), position,
+                         [](qsizetype at, const Piece& piece) { return at < piece.start; });
+    return std::max<qsizetype>(0, after - pieces.begin() - 1);
+}
+
+qsizetype ParagraphRows::firstPieceOf(int row) const
+{
+    const auto found =
+        std::lower_bound(pieces.begin(), pieces.end(), row,
+                         [](const Piece& piece, int wanted) { return piece.row < wanted; });
+    return std::min<qsizetype>(found - pieces.begin(), pieceCount() - 1);
+}
+
+qreal ParagraphRows::widestRow() const
+{
+    qreal widest = 0;
+    for (const Piece& p : pieces)
+        widest = std::max(widest, p.x + p.width);
+    return widest;
+}

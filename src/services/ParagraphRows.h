@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextOption>
+
+#include <functional>
+#include <vector>
+
+class QPaintDevice;
+
+// How the rows of a long paragraph are made: its font, its text option (whose wrap mode says
+// whether it wraps), the width of its rows and the device whose resolution sizes the font.
+struct PieceRules
+{
+    QFont font;
+    QTextOption option;
+    qreal width = 0;
+    QPaintDevice* device = nullptr;
+
+    bool wraps() const { return option.wrapMode() != QTextOption::NoWrap; }
+};
+
+// A piece of a long paragraph, laid out on its own: with word wrap on, one row; with word wrap
+// off, a part of a row short enough to lay out in a moment.
+struct Piece
+{
+    qsizetype start = 0; // in the paragraph
+    qreal width = 0;     // of its text, drawn
+    int row = 0;
+    qreal x = 0;          // where it starts in its row
+    bool endsRow = false; // the row goes on in the next piece unless this one ends it
+};
+
+// Reads the characters of a paragraph from `start`, at most `length` of them.
+using ParagraphReader = std::function<QString(qsizetype start, qsizetype length)>;
+
+// The rows of a paragraph too long to lay out whole at every change, kept in pieces: a change
+// lays out again only the pieces from the change onward, until the rows are those of before.
+// With word wrap on the rows are those that LayOutWordWrapped makes of the whole paragraph.
+class ParagraphRows
+{
+public:
+    void layOut(qsizetype length, const ParagraphReader& read, const PieceRules& rules);
+    // After `removed` characters at `at` became `added` ones, in a paragraph laid out with the
+    // same rules.
+    void change(qsizetype at, qsizetype removed, qsizetype added, const ParagraphReader& read,
+                const PieceRules& rules);
+
+    qsizetype length() const { return paragraphLength; }
+    int rowCount() const { return pieces.empty() ? 1 : pieces.back().row + 1; }
+    qsizetype pieceCount() const { return qsizetype(pieces.size()); }
+    const Piece& piece(qsizetype i) const { return pieces[std::size_t(i)]; }
+    qsizetype pieceEnd(qsizetype i) const;
+    // The piece that holds the character at `position`; the paragraph's end is in the last.
+    qsizetype pieceAt(qsizetype position) const;
+    // The first piece of a row.
+    qsizetype firstPieceOf(int row) const;
+    qreal widestRow() const;
+
+private:
+    void changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
+                       const ParagraphReader& read, const PieceRules& rules);
+    void changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
+                         const ParagraphReader& read, const PieceRules& rules);
+    void placeFrom(qsizetype first);
+
+    std::vector<Piece> pieces;
+    qsizetype paragraphLength = 0;
+};
