@@ -154,6 +154,11 @@ void TMessageEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Qt's own moves between rows find no rows in a long paragraph.
+    if (!changed && rows->holdsLongParagraphs() && moveInLongParagraph(event, true)) {
+        event->accept();
+        return;
+    }
     if (!changed) {
         QTextEdit::keyPressEvent(event);
         return;
@@ -172,14 +177,14 @@ bool TMessageEditor::editInLongParagraph(QKeyEvent* event, const QString& text,
             typeText(text);
         return true;
     }
-    if (moveInLongParagraph(event))
+    if (moveInLongParagraph(event, false))
         return true;
     const QTextDocument& shown = *document();
     const int caret = textCursor().position();
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        editAtCaret(EditKind::DeletingBack, [](QTextCursor& c) { c.deletePreviousChar(); });
+        editAtCaret(EditKind::Deleting, [](QTextCursor& c) { c.deletePreviousChar(); });
     } else if (event->matches(QKeySequence::Delete)) {
-        editAtCaret(EditKind::DeletingForward, [&](QTextCursor& c) {
+        editAtCaret(EditKind::Deleting, [&](QTextCursor& c) {
             if (!c.hasSelection())
                 c.setPosition(NextCaretPosition(shown, caret, QTextLayout::SkipCharacters), keep);
             c.removeSelectedText();
@@ -210,11 +215,15 @@ bool TMessageEditor::editInLongParagraph(QKeyEvent* event, const QString& text,
     return true;
 }
 
-bool TMessageEditor::moveInLongParagraph(QKeyEvent* event)
+bool TMessageEditor::moveInLongParagraph(QKeyEvent* event, bool onlyAcrossRows)
 {
     const auto found = std::find_if(std::begin(caretMoves), std::end(caretMoves),
                                     [&](const CaretMove& m) { return event->matches(m.key); });
     if (found == std::end(caretMoves))
+        return false;
+    const bool vertical = found->move == Move::RowDown || found->move == Move::RowUp ||
+                          found->move == Move::PageDown || found->move == Move::PageUp;
+    if (onlyAcrossRows && !vertical)
         return false;
     const QTextDocument& shown = *document();
     const int caret = textCursor().position();
@@ -273,8 +282,6 @@ bool TMessageEditor::moveInLongParagraph(QKeyEvent* event)
         target = shown.characterCount() - 1;
         break;
     }
-    const bool vertical = found->move == Move::RowDown || found->move == Move::RowUp ||
-                          found->move == Move::PageDown || found->move == Move::PageUp;
     if (target >= 0)
         moveCaret(target, found->mode);
     verticalMoveEnd = vertical ? textCursor().position() : -1;

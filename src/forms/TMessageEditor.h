@@ -38,12 +38,14 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // How an edit joins the one before it into one undo step, as Qt's own typing does.
-    enum class EditKind { Typing, DeletingBack, DeletingForward, Separate };
+    // How an edit joins the one before it into one undo step: typing at the caret joins the typing
+    // before it, and deleting there the deleting before it, as Qt's own editing mostly does.
+    enum class EditKind { Typing, Deleting, Separate };
 
     bool caretInLongParagraph() const;
     bool editInLongParagraph(QKeyEvent* event, const QString& text, bool changedByHandler);
-    bool moveInLongParagraph(QKeyEvent* event);
+    // Moves the caret as the key asks, if it is a move (between rows only, when asked).
+    bool moveInLongParagraph(QKeyEvent* event, bool onlyAcrossRows);
     void editAtCaret(EditKind kind, const std::function<void(QTextCursor&)>& edit);
     void typeText(const QString& text);
     void moveCaret(int position, QTextCursor::MoveMode mode);

@@ -60,7 +60,7 @@ qreal drawnWidth(const QString& text, const PieceRules& rules)
     QTextLayout layout(text, rules.font, rules.device);
     layout.setTextOption(option);
     layout.beginLayout();
-    layout.createLine();
+    layout.createLine().setLineWidth(rules.width);
     layout.endLayout();
     return layout.lineAt(0).naturalTextWidth();
 }

@@ -15,12 +15,20 @@ namespace {
 // Longer paragraphs are laid out in pieces; Qt lays out a paragraph of this length in a moment.
 constexpr int longParagraphLength = 4096;
 
-// The pieces of a long paragraph, with what they were laid out for.
+// The pieces of a long paragraph, with what they were laid out for. It counts itself among the
+// document's long paragraphs while its paragraph is there.
 struct TLongParagraph : QTextBlockUserData
 {
+    explicit TLongParagraph(std::shared_ptr<int> count) : count(std::move(count))
+    {
+        ++*this->count;
+    }
+    ~TLongParagraph() override { --*count; }
+
     ParagraphRows rows;
     PieceRules rules;
     QString preedit;
+    std::shared_ptr<int> count;
 };
 
 TLongParagraph* longParagraph(const QTextBlock& block)
@@ -54,6 +62,11 @@ selectionRanges(const QAbstractTextDocumentLayout::PaintContext& context, int po
 } // namespace
 
 TRowLayout::TRowLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document) {}
+
+bool TRowLayout::holdsLongParagraphs() const
+{
+    return *longParagraphs > 0;
+}
 
 bool TRowLayout::isLong(const QTextBlock& block)
 {
@@ -152,7 +165,7 @@ void TRowLayout::layOutBlock(const QTextBlock& block)
         layout->clearLayout();
         TLongParagraph* paragraph = longParagraph(block);
         if (!paragraph) {
-            paragraph = new TLongParagraph;
+            paragraph = new TLongParagraph(longParagraphs);
             changed.setUserData(paragraph);
         }
         paragraph->rules = rules();
@@ -257,6 +270,8 @@ const QTextLayout& TRowLayout::pieceLayout(const QTextBlock& block, qsizetype i)
     layout->beginLayout();
     QTextLine line = layout->createLine();
     line.setLeadingIncluded(true);
+    // As wide as the rows, which is where Qt's tab stops come from.
+    line.setLineWidth(rowWidth());
     layout->endLayout();
     pieceLayouts.insert(text, layout);
     return *layout;

@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <memory>
+
 // The document layout of a plain-text editor whose paragraphs may be megabytes long. Every row is
 // as high as the font's rows; paragraphs of ordinary length are laid out by Qt, with the rows Qt
 // would make but for the apostrophe pairs that LayOutWordWrapped keeps whole. A long paragraph is
@@ -20,6 +22,7 @@ public:
     explicit TRowLayout(QTextDocument* document);
 
     static bool isLong(const QTextBlock& block);
+    bool holdsLongParagraphs() const;
 
     void draw(QPainter* painter, const PaintContext& context) override;
     int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -61,5 +64,6 @@ private:
     qreal widest = 0;
     QSizeF lastSize;
     int blockCount = 0;
+    std::shared_ptr<int> longParagraphs = std::make_shared<int>(0);
     mutable QCache<QString, QTextLayout> pieceLayouts{512};
 };

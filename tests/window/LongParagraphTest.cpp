@@ -101,7 +101,7 @@ Place ourPlace(const TMessageEditor& editor, int position)
 // Every position is on the row Qt's editor shows it on; with word wrap on, where Qt shows it
 // across the row. Unwrapped rows are drawn in pieces, each shaped on its own, so x may drift by
 // the kerning at a cut.
-void expectRowsAsQt(const TMessageEditor& editor, const EditorSetup& setup)
+void expectRowsAsQt(const TMessageEditor& editor, const EditorSetup& setup, bool acrossToo = true)
 {
     // The raw text keeps the no-break spaces and line separators that toPlainText() changes.
     const auto qt = makeEditor<TWrappingEditor>(setup, editor.document()->toRawText());
@@ -114,7 +114,7 @@ void expectRowsAsQt(const TMessageEditor& editor, const EditorSetup& setup)
         if (ours.row != theirs.row && ++wrongRows < 5)
             ADD_FAILURE() << "position " << position << ": row " << ours.row << ", Qt "
                           << theirs.row;
-        if (setup.wrap && std::abs(ours.x - theirs.x) > 0.5 && ++wrongRows < 5)
+        if (setup.wrap && acrossToo && std::abs(ours.x - theirs.x) > 0.5 && ++wrongRows < 5)
             ADD_FAILURE() << "position " << position << ": x " << ours.x << ", Qt " << theirs.x;
     }
     EXPECT_EQ(wrongRows, 0);
@@ -174,4 +174,203 @@ INSTANTIATE_TEST_SUITE_P(
                     RowsCase{"LineSeparatorsUnwrapped", &separated, 6000, false},
                     // Deleting takes it under the length laid out in pieces, typing back over.
                     RowsCase{"AtTheLongLength", &sentences, 4100, true}),
+    NamedCase());
+
+namespace {
+
+// A key, or text typed key by key.
+struct Stroke
+{
+    QKeyCombination key;
+    QString typed;
+};
+
+Stroke key(QKeyCombination combination)
+{
+    return {combination, {}};
+}
+
+Stroke type(const char* text)
+{
+    return {{}, QString::fromUtf8(text)};
+}
+
+void press(QWidget* editor, const Stroke& stroke)
+{
+    if (!stroke.typed.isEmpty())
+        QTest::keyClicks(editor, stroke.typed);
+    else
+        QTest::keyClick(editor, stroke.key.key(), stroke.key.keyboardModifiers());
+}
+
+struct KeysCase : NamedRow
+{
+    QString (*text)(int);
+    bool wrap;
+    int caret; // from the paragraph's start; negative from its end
+    std::vector<Stroke> strokes;
+    // Qt's layout of a whole paragraph sets a tab's stop apart from where its short paragraphs
+    // do; a long paragraph keeps the short paragraphs' stops.
+    bool typesTabs = false;
+};
+
+class Keys : public testing::TestWithParam<KeysCase>
+{
+};
+
+// What a user sees of an editor after keys: its text and selection.
+struct Seen
+{
+    QString text;
+    int anchor;
+    int position;
+
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* os)
+{
+    *os << "anchor " << seen.anchor << ", caret " << seen.position << ", " << seen.text.size()
+        << " characters";
+}
+
+// Where two texts part, for a failure to show instead of megabytes.
+qsizetype firstDifference(const QString& a, const QString& b)
+{
+    const auto [i, j] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return i == a.end() && j == b.end() ? -1 : i - a.begin();
+}
+
+template <typename Editor> Seen seen(const Editor& editor)
+{
+    const QTextCursor cursor = editor.textCursor();
+    return {editor.document()->toRawText(), cursor.anchor(), cursor.position()};
+}
+
+template <typename Editor> void placeCaret(Editor& editor, int caret)
+{
+    QTextCursor cursor = editor.textCursor();
+    const QTextBlock paragraph = editor.document()->findBlockByNumber(1);
+    cursor.setPosition(caret >= 0 ? paragraph.position() + caret
+                                  : paragraph.position() + paragraph.length() - 1 + caret);
+    editor.setTextCursor(cursor);
+    editor.setFocus();
+}
+
+} // namespace
+
+// Each key moves, selects and edits as in Qt's own editor, and the edits undo in the same steps.
+TEST_P(Keys, MoveAndEditAsInQtsEditor)
+{
+    const KeysCase& c = GetParam();
+    const EditorSetup& setup = c.wrap ? wrapped : unwrapped;
+    const QString text = QStringLiteral("First line.\n") + c.text(6000) + QStringLiteral("\nLast.");
+    const auto ours = makeEditor<TMessageEditor>(setup, text);
+    const auto qt = makeEditor<TWrappingEditor>(setup, text);
+    ours->setTabChangesFocus(false);
+    qt->setTabChangesFocus(false);
+    placeCaret(*ours, c.caret);
+    placeCaret(*qt, c.caret);
+    for (std::size_t i = 0; i < c.strokes.size(); ++i) {
+        press(ours.get(), c.strokes[i]);
+        press(qt.get(), c.strokes[i]);
+        ASSERT_EQ(seen(*ours), seen(*qt)) << "after stroke " << i;
+    }
+    expectRowsAsQt(*ours, setup, !c.typesTabs);
+    int steps = 0;
+    while (qt->document()->isUndoAvailable()) {
+        ASSERT_TRUE(ours->document()->isUndoAvailable()) << "undo step " << steps;
+        ours->undo();
+        qt->undo();
+        ASSERT_EQ(firstDifference(seen(*ours).text, seen(*qt).text), -1) << "undo step " << steps;
+        ++steps;
+    }
+    EXPECT_FALSE(ours->document()->isUndoAvailable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongParagraph, Keys,
+    testing::Values(
+        KeysCase{"TypingAndBackspaceAtTheEnd",
+                 &sentences,
+                 true,
+                 0,
+                 {key(Qt::ControlModifier | Qt::Key_End), type("abc"), key(Qt::Key_Backspace),
+                  key(Qt::Key_Backspace), type("d e")}},
+        KeysCase{"TypingInTheMiddleThenMovingAndTypingAgain",
+                 &sentences,
+                 true,
+                 3000,
+                 {type("one"), key(Qt::Key_Left), key(Qt::Key_Left), type("two"),
+                  key(Qt::Key_Right), key(Qt::Key_Right), type("three")}},
+        KeysCase{"DeletingForwardAndBack",
+                 &sentences,
+                 true,
+                 2000,
+                 {key(Qt::Key_Delete), key(Qt::Key_Delete), key(Qt::Key_Backspace),
+                  key(Qt::Key_Delete), type("x"), key(Qt::Key_Delete)}},
+        KeysCase{"Words",
+                 &sentences,
+                 true,
+                 2500,
+                 {key(Qt::ControlModifier | Qt::Key_Left), key(Qt::ControlModifier | Qt::Key_Left),
+                  key(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Right),
+                  key(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Right), type("W"),
+                  key(Qt::ControlModifier | Qt::Key_Right),
+                  key(Qt::ControlModifier | Qt::Key_Backspace),
+                  key(Qt::ControlModifier | Qt::Key_Delete)}},
+        KeysCase{"RowsUpAndDownKeepTheirPlaceAcross",
+                 &sentences,
+                 true,
+                 3010,
+                 {key(Qt::Key_Up), key(Qt::Key_Up), key(Qt::Key_Up), key(Qt::Key_Down),
+                  key(Qt::ShiftModifier | Qt::Key_Down), type("r")}},
+        KeysCase{"HomeAndEndOfRows",
+                 &sentences,
+                 true,
+                 1500,
+                 {key(Qt::Key_End), type("e"), key(Qt::Key_Home), type("h"),
+                  key(Qt::ShiftModifier | Qt::Key_End), key(Qt::Key_Delete), key(Qt::Key_Down),
+                  key(Qt::Key_End)}},
+        KeysCase{"OutOfTheParagraphAndBack",
+                 &sentences,
+                 true,
+                 30,
+                 {key(Qt::Key_Up), key(Qt::Key_Up), key(Qt::Key_Down), key(Qt::Key_Down),
+                  key(Qt::ControlModifier | Qt::Key_Home), key(Qt::Key_Down), type("x")}},
+        KeysCase{"LastRowsAndTheDocumentEnd",
+                 &sentences,
+                 true,
+                 -20,
+                 {key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Up),
+                  key(Qt::ShiftModifier | Qt::Key_Down), key(Qt::ShiftModifier | Qt::Key_Down),
+                  key(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Home)}},
+        KeysCase{"WithoutSpaces",
+                 &withoutSpaces,
+                 true,
+                 3333,
+                 {key(Qt::Key_Up), key(Qt::Key_End), type("z"), key(Qt::Key_Down),
+                  key(Qt::Key_Home), key(Qt::ControlModifier | Qt::Key_Right), type("y"),
+                  key(Qt::Key_Backspace)}},
+        KeysCase{"ClustersAreNeverParted",
+                 &clusters,
+                 true,
+                 3001,
+                 {key(Qt::Key_Right), key(Qt::Key_Right), key(Qt::Key_Right), key(Qt::Key_Right),
+                  key(Qt::Key_Delete), key(Qt::Key_Left), key(Qt::Key_Left), key(Qt::Key_Left),
+                  key(Qt::Key_Backspace), key(Qt::ShiftModifier | Qt::Key_Left), type("q")}},
+        KeysCase{"LineSeparators",
+                 &separated,
+                 true,
+                 495,
+                 {key(Qt::Key_End), key(Qt::Key_Right), key(Qt::Key_Up), key(Qt::Key_End),
+                  key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Home), type("s")}},
+        KeysCase{"Unwrapped",
+                 &separated,
+                 false,
+                 1000,
+                 {key(Qt::Key_End), type("e"), key(Qt::Key_Home), key(Qt::Key_Up),
+                  key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::ShiftModifier | Qt::Key_End),
+                  key(Qt::Key_Delete), type("u"), key(Qt::Key_Backspace)}},
+        KeysCase{"TabTypesATab", &sentences, true, 100, {key(Qt::Key_Tab), type("t")}, true}),
     NamedCase());
