@@ -81,13 +81,14 @@ void TWordWrapLayout::layOutParagraph(const QTextBlock& block)
         text.insert(layout->preeditAreaPosition(), composed);
     qreal height = 0;
     layout->beginLayout();
-    LayOutWordWrapped(*layout, text, EditorRowWidth(*editor.viewport(), *changed), [&](QTextLine& row) {
-        row.setLeadingIncluded(true);
-        row.setPosition(QPointF(margin, height));
-        height += row.height();
-        if (row.leading() < 0)
-            height += std::ceil(row.leading());
-    });
+    LayOutWordWrapped(*layout, text, EditorRowWidth(*editor.viewport(), *changed),
+                      [&](QTextLine& row) {
+                          row.setLeadingIncluded(true);
+                          row.setPosition(QPointF(margin, height));
+                          height += row.height();
+                          if (row.leading() < 0)
+                              height += std::ceil(row.leading());
+                      });
     layout->endLayout();
 
     const int lineCount = changed->lineCount();
