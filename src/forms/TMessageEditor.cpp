@@ -310,7 +310,12 @@ void TMessageEditor::moveCaret(int position, QTextCursor::MoveMode mode)
     cursor.beginEditBlock();
     cursor.setPosition(position, mode);
     cursor.endEditBlock();
+    // Qt scrolls to where it thinks the caret is, which in a long paragraph is its start.
+    const int down = verticalScrollBar()->value();
+    const int across = horizontalScrollBar()->value();
     setTextCursor(cursor);
+    verticalScrollBar()->setValue(down);
+    horizontalScrollBar()->setValue(across);
     followCaret();
 }
 

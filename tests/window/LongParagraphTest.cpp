@@ -374,3 +374,125 @@ INSTANTIATE_TEST_SUITE_P(
                   key(Qt::Key_Delete), type("u"), key(Qt::Key_Backspace)}},
         KeysCase{"TabTypesATab", &sentences, true, 100, {key(Qt::Key_Tab), type("t")}, true}),
     NamedCase());
+
+namespace {
+
+struct ClickCase : NamedRow
+{
+    bool wrap;
+    QPoint at; // in the viewport
+};
+
+class Clicks : public testing::TestWithParam<ClickCase>
+{
+};
+
+} // namespace
+
+// A click puts the caret where Qt's editor puts it for the same place on the same rows.
+TEST_P(Clicks, PutTheCaretWhereQtsEditorDoes)
+{
+    const ClickCase& c = GetParam();
+    const EditorSetup& setup = c.wrap ? wrapped : unwrapped;
+    const QString text = QStringLiteral("First line.\n") + separated(6000);
+    const auto ours = makeEditor<TMessageEditor>(setup, text);
+    const auto qt = makeEditor<TWrappingEditor>(setup, text);
+    QTest::mouseClick(ours->viewport(), Qt::LeftButton, {}, c.at);
+    QTest::mouseClick(qt->viewport(), Qt::LeftButton, {}, c.at);
+    EXPECT_EQ(seen(*ours), seen(*qt));
+}
+
+INSTANTIATE_TEST_SUITE_P(LongParagraph, Clicks,
+                         testing::Values(ClickCase{"InARow", true, {120, 60}},
+                                         ClickCase{"PastTheEndOfAWrappedRow", true, {415, 45}},
+                                         ClickCase{"BeforeARow", true, {1, 80}},
+                                         ClickCase{"OnTheShortLine", true, {30, 8}},
+                                         ClickCase{"UnwrappedInARow", false, {200, 30}},
+                                         ClickCase{"UnwrappedPastARow", false, {415, 25}}),
+                         NamedCase());
+
+// The view follows the caret through a long paragraph, and a page key moves it a page of rows
+// and scrolls by a page, as Qt's editor does.
+TEST(LongParagraph, TheViewFollowsTheCaretAndPages)
+{
+    const auto editor = makeEditor<TMessageEditor>(wrapped, sentences(20000), 200);
+    editor->setFocus();
+    QScrollBar* scroll = editor->verticalScrollBar();
+    const TRowLayout& layout = rowLayout(*editor);
+    const auto caretShown = [&] {
+        const QRectF caret = layout.caretRect(editor->textCursor().position());
+        return caret.top() >= scroll->value() &&
+               caret.bottom() <= scroll->value() + editor->viewport()->height();
+    };
+    QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_GT(scroll->value(), 0);
+    EXPECT_TRUE(caretShown());
+    QTest::keyClicks(editor.get(), QStringLiteral(" and more words typed at the end"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(caretShown());
+
+    QTest::keyClick(editor.get(), Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_LE(scroll->value(), editor->document()->documentMargin());
+    const int top = scroll->value();
+    const int rowsPerPage = int(std::ceil(editor->viewport()->height() / layout.rowPitch()));
+    const qreal before = layout.caretRect(editor->textCursor().position()).top();
+    QTest::keyClick(editor.get(), Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(layout.caretRect(editor->textCursor().position()).top() - before,
+                     rowsPerPage * layout.rowPitch());
+    EXPECT_EQ(scroll->value(), top + scroll->pageStep());
+    EXPECT_TRUE(caretShown());
+    QTest::keyClick(editor.get(), Qt::Key_PageUp);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(layout.caretRect(editor->textCursor().position()).top(), before);
+}
+
+// An input method composes and commits in a long paragraph as in a short one, and is told of the
+// text around the caret, not of the whole paragraph.
+TEST(LongParagraph, InputMethodsComposeAndReadAroundTheCaret)
+{
+    const QString paragraph = sentences(9000);
+    const auto editor = makeEditor<TMessageEditor>(wrapped, paragraph);
+    editor->setFocus();
+    QTextCursor caret = editor->textCursor();
+    caret.setPosition(5000);
+    editor->setTextCursor(caret);
+    QCoreApplication::processEvents();
+
+    const QString around = editor->inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int at = editor->inputMethodQuery(Qt::ImCursorPosition).toInt();
+    EXPECT_LT(around.size(), 2000);
+    EXPECT_EQ(around.left(at), paragraph.mid(5000 - at, at));
+    EXPECT_EQ(around.mid(at), paragraph.mid(5000, around.size() - at));
+    EXPECT_EQ(editor->inputMethodQuery(Qt::ImTextBeforeCursor).toString(), around.left(at));
+    const QRectF shown = editor->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    EXPECT_TRUE(QRectF(editor->viewport()->rect()).contains(shown.center()));
+
+    QInputMethodEvent accent(QStringLiteral("\u00B4"), {});
+    QCoreApplication::sendEvent(editor.get(), &accent);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u00E9t\u00E9"), -1, 1);
+    QCoreApplication::sendEvent(editor.get(), &commit);
+    QString expected = paragraph;
+    expected.replace(4999, 1, QStringLiteral("\u00E9t\u00E9"));
+    EXPECT_EQ(editor->document()->toRawText(), expected);
+    EXPECT_EQ(editor->textCursor().position(), 5002);
+    editor->undo();
+    EXPECT_EQ(editor->document()->toRawText(), paragraph);
+}
+
+// The window's answer to a typed text goes in, in a long paragraph as in a short one.
+TEST(LongParagraph, TypesTheTextTheHandlerAnswers)
+{
+    const auto editor = makeEditor<TMessageEditor>(wrapped, sentences(6000));
+    QObject::connect(editor.get(), &TMessageEditor::keyPress,
+                     [](QString& text) { text.replace(u'\'', QStringLiteral("''")); });
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor.get(), QStringLiteral("it's"));
+    EXPECT_TRUE(editor->document()->toRawText().endsWith(QStringLiteral("it''s")));
+    editor->undo();
+    EXPECT_EQ(editor->document()->toRawText(), sentences(6000));
+}
