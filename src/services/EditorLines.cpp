@@ -1,5 +1,6 @@
 #include "EditorLines.h"
 
+#include "TRowLayout.h"
 #include "WordWrap.h"
 
 #include <QMimeData>
@@ -79,6 +80,13 @@ QStringList documentLines(const QTextDocument* document, bool wraps, qreal width
         const QString text = block.text();
         if (hasCurrentRows(block)) {
             appendRows(lines, text, *block.layout());
+            continue;
+        }
+        if (const ParagraphRows* rows = TRowLayout::wrappedRows(block)) {
+            for (qsizetype i = 0; i < rows->pieceCount(); ++i) {
+                const qsizetype start = rows->piece(i).start;
+                appendRow(lines, QStringView(text).sliced(start, rows->pieceEnd(i) - start));
+            }
             continue;
         }
         option.setTextDirection(block.textDirection());

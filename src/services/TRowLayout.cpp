@@ -63,6 +63,12 @@ selectionRanges(const QAbstractTextDocumentLayout::PaintContext& context, int po
 
 TRowLayout::TRowLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document) {}
 
+const ParagraphRows* TRowLayout::wrappedRows(const QTextBlock& block)
+{
+    const TLongParagraph* paragraph = longParagraph(block);
+    return paragraph && paragraph->rules.wraps() ? &paragraph->rows : nullptr;
+}
+
 bool TRowLayout::holdsLongParagraphs() const
 {
     return *longParagraphs > 0;

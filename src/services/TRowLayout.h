@@ -22,6 +22,8 @@ public:
     explicit TRowLayout(QTextDocument* document);
 
     static bool isLong(const QTextBlock& block);
+    // The rows of a long paragraph laid out with word wrap on, if it is one.
+    static const ParagraphRows* wrappedRows(const QTextBlock& block);
     bool holdsLongParagraphs() const;
 
     void draw(QPainter* painter, const PaintContext& context) override;

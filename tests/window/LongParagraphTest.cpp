@@ -2,6 +2,7 @@
 // plain-text editor holding the same text at the same width and font: the rows, the caret's moves,
 // the edits and their undo steps, clicks and input methods must be those the user knows.
 
+#include "EditorLines.h"
 #include "NamedCase.h"
 #include "TMessageEditor.h"
 #include "TRowLayout.h"
@@ -118,6 +119,8 @@ void expectRowsAsQt(const TMessageEditor& editor, const EditorSetup& setup, bool
             ADD_FAILURE() << "position " << position << ": x " << ours.x << ", Qt " << theirs.x;
     }
     EXPECT_EQ(wrongRows, 0);
+    // And "Generate Code" reads the lines the user sees.
+    EXPECT_EQ(EditorLines(editor), EditorLines(*qt));
 }
 
 struct RowsCase : NamedRow
