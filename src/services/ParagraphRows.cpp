@@ -115,6 +115,8 @@ void ParagraphRows::layOut(qsizetype length, const ParagraphReader& read, const 
                            : unwrappedPieces(0, length, read, rules);
     if (pieces.empty())
         pieces.push_back({});
+    if (!rules.wraps())
+        endWithRowAfterSeparator(length);
     placeFrom(0);
 }
 
@@ -128,6 +130,17 @@ void ParagraphRows::change(qsizetype at, qsizetype removed, qsizetype added,
     paragraphLength += added - removed;
     if (pieces.empty())
         pieces.push_back({});
+}
+
+// A line separator at the end of an unwrapped paragraph is followed by an empty row.
+void ParagraphRows::endWithRowAfterSeparator(qsizetype length)
+{
+    if (pieces.back().endsRow) {
+        pieces.push_back({length, 0, 0, 0, false});
+    } else if (pieces.size() > 1 && pieces.back().start == length &&
+               !pieces[pieces.size() - 2].endsRow) {
+        pieces.pop_back();
+    }
 }
 
 void ParagraphRows::changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
@@ -171,7 +184,10 @@ void ParagraphRows::changeUnwrapped(qsizetype at, qsizetype removed, qsizetype a
         i->start += delta;
     pieces.erase(pieces.begin() + first, pieces.begin() + last + 1);
     pieces.insert(pieces.begin() + first, cut.begin(), cut.end());
-    placeFrom(first);
+    if (pieces.empty())
+        pieces.push_back({});
+    endWithRowAfterSeparator(paragraphLength + delta);
+    placeFrom(std::min(first, pieceCount() - 1));
 }
 
 void ParagraphRows::placeFrom(qsizetype first)

@@ -63,6 +63,7 @@ private:
                        const ParagraphReader& read, const PieceRules& rules);
     void changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
                          const ParagraphReader& read, const PieceRules& rules);
+    void endWithRowAfterSeparator(qsizetype length);
     void placeFrom(qsizetype first);
 
     std::vector<Piece> pieces;
