@@ -111,15 +111,24 @@ TMessageEditor::TMessageEditor(QWidget* parent) : QTextEdit(parent)
     setAcceptRichText(false);
     // As a plain-text editor wraps: a word wider than the row is cut where the row ends.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Qt's caret blinks by asking where it is, which lays out a long paragraph whole.
     for (QObject* child : children()) {
-        if (child->inherits("QWidgetTextControl"))
-            child->installEventFilter(this);
+        if (!child->inherits("QWidgetTextControl"))
+            continue;
+        // Qt's caret blinks by asking where it is, which lays out a long paragraph whole.
+        child->installEventFilter(this);
+        // Qt scrolls to where it thinks the caret is, which in a long paragraph is its start.
+        connect(child, SIGNAL(visibilityRequest(QRectF)), this, SLOT(followCaretInLongParagraph()));
     }
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (caretInLongParagraph())
             QMetaObject::invokeMethod(this, &TMessageEditor::followCaret, Qt::QueuedConnection);
     });
+}
+
+void TMessageEditor::followCaretInLongParagraph()
+{
+    if (caretInLongParagraph())
+        followCaret();
 }
 
 bool TMessageEditor::caretInLongParagraph() const
@@ -310,7 +319,7 @@ void TMessageEditor::moveCaret(int position, QTextCursor::MoveMode mode)
     cursor.beginEditBlock();
     cursor.setPosition(position, mode);
     cursor.endEditBlock();
-    // Qt scrolls to where it thinks the caret is, which in a long paragraph is its start.
+    // The view stays where it is as long as it shows the caret.
     const int down = verticalScrollBar()->value();
     const int across = horizontalScrollBar()->value();
     setTextCursor(cursor);
@@ -354,7 +363,17 @@ void TMessageEditor::followCaret()
         across->setValue(int(caret.left()));
     else if (caret.right() > across->value() + viewport()->width())
         across->setValue(int(std::ceil(caret.right() - viewport()->width())));
-    viewport()->update();
+    showCaret();
+}
+
+// Shows the caret this editor draws where it is now, and no longer where it was.
+void TMessageEditor::showCaret()
+{
+    viewport()->update(caretShown);
+    caretShown = rows->caretRect(textCursor().position())
+                     .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
+                     .toAlignedRect();
+    viewport()->update(caretShown);
 }
 
 void TMessageEditor::paintEvent(QPaintEvent* event)

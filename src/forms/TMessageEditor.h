@@ -28,6 +28,9 @@ signals:
     // A handler may change the text, or empty it to type nothing.
     void keyPress(QString& text);
 
+private slots:
+    void followCaretInLongParagraph();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,6 +54,7 @@ private:
     void moveCaret(int position, QTextCursor::MoveMode mode);
     int rowAway(int rows) const;
     void followCaret();
+    void showCaret();
 
     TRowLayout* rows;
     struct
@@ -63,4 +67,5 @@ private:
     qreal goalX = 0;
     int verticalMoveEnd = -1;
     QElapsedTimer sinceDoubleClick;
+    QRect caretShown;
 };

@@ -10,11 +10,10 @@
 namespace {
 
 // Characters laid out at a time with word wrap on: a few rows of any usual width.
-constexpr qsizetype rowWindow = 1024;
-// With word wrap off, pieces are at most this long, so that a change lays out no more.
-constexpr qsizetype longestPiece = 256;
-// Rows before a change that it may still alter: a shorter first word moves up a row.
-constexpr qsizetype rowsLookedBack = 8;
+constexpr qsizetype rowWindow = 512;
+// With word wrap off, pieces are at most this long, so that a change lays out and shows again
+// little more than a screen's width.
+constexpr qsizetype longestPiece = 64;
 
 // The rows LayOutWordWrapped makes of the paragraph from the row that starts at `start`, up to
 // the paragraph's end or until `stopAt` says that a row starting at some later place is one of
@@ -120,16 +119,13 @@ void ParagraphRows::layOut(qsizetype length, const ParagraphReader& read, const 
     placeFrom(0);
 }
 
-void ParagraphRows::change(qsizetype at, qsizetype removed, qsizetype added,
-                           const ParagraphReader& read, const PieceRules& rules)
+RowRange ParagraphRows::change(qsizetype at, qsizetype removed, qsizetype added,
+                               const ParagraphReader& read, const PieceRules& rules)
 {
-    if (rules.wraps())
-        changeWrapped(at, removed, added, read, rules);
-    else
-        changeUnwrapped(at, removed, added, read, rules);
+    const RowRange changed = rules.wraps() ? changeWrapped(at, removed, added, read, rules)
+                                           : changeUnwrapped(at, removed, added, read, rules);
     paragraphLength += added - removed;
-    if (pieces.empty())
-        pieces.push_back({});
+    return changed;
 }
 
 // A line separator at the end of an unwrapped paragraph is followed by an empty row.
@@ -143,11 +139,16 @@ void ParagraphRows::endWithRowAfterSeparator(qsizetype length)
     }
 }
 
-void ParagraphRows::changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
-                                  const ParagraphReader& read, const PieceRules& rules)
+RowRange ParagraphRows::changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
+                                      const ParagraphReader& read, const PieceRules& rules)
 {
     const qsizetype delta = added - removed;
-    const qsizetype first = std::max<qsizetype>(0, pieceAt(at) - rowsLookedBack);
+    // A word's start is usually near: without a space in these, the rows reach back the most.
+    const qsizetype looked = 32;
+    const qsizetype from =
+        at - RowsReachBack(read(std::max<qsizetype>(0, at - looked), std::min(at, looked)));
+    const qsizetype first = pieceAt(std::max<qsizetype>(0, from));
+    const qsizetype changedRow = pieceAt(at);
     qsizetype reused = pieceCount();
     // A row that starts after the change where an old one started lays out as the old one did,
     // and so do all the rows after it.
@@ -165,15 +166,23 @@ void ParagraphRows::changeWrapped(qsizetype at, qsizetype removed, qsizetype add
     };
     std::vector<Piece> rows =
         wrappedRows(piece(first).start, paragraphLength + delta, read, rules, isOldRow);
+    // Rows before the change that came out as they were need not be shown again.
+    qsizetype same = 0;
+    while (first + same < changedRow && same + 1 < qsizetype(rows.size()) &&
+           rows[same + 1].start == piece(first + same + 1).start)
+        ++same;
     for (auto i = pieces.begin() + reused; i != pieces.end(); ++i)
         i->start += delta;
     pieces.erase(pieces.begin() + first, pieces.begin() + reused);
     pieces.insert(pieces.begin() + first, rows.begin(), rows.end());
+    if (pieces.empty())
+        pieces.push_back({});
     placeFrom(first);
+    return {int(first + same), int(first + rows.size())};
 }
 
-void ParagraphRows::changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
-                                    const ParagraphReader& read, const PieceRules& rules)
+RowRange ParagraphRows::changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
+                                        const ParagraphReader& read, const PieceRules& rules)
 {
     const qsizetype delta = added - removed;
     const qsizetype first = pieceAt(at);
@@ -187,7 +196,10 @@ void ParagraphRows::changeUnwrapped(qsizetype at, qsizetype removed, qsizetype a
     if (pieces.empty())
         pieces.push_back({});
     endWithRowAfterSeparator(paragraphLength + delta);
-    placeFrom(std::min(first, pieceCount() - 1));
+    const qsizetype placed = std::min(first, pieceCount() - 1);
+    placeFrom(placed);
+    const qsizetype lastCut = std::min(first + qsizetype(cut.size()), pieceCount() - 1);
+    return {piece(placed).row, piece(lastCut).row + 1};
 }
 
 void ParagraphRows::placeFrom(qsizetype first)
@@ -232,10 +244,13 @@ qsizetype ParagraphRows::firstPieceOf(int row) const
     return std::min<qsizetype>(found - pieces.begin(), pieceCount() - 1);
 }
 
-qreal ParagraphRows::widestRow() const
+qreal ParagraphRows::widestRow(RowRange rows) const
 {
     qreal widest = 0;
-    for (const Piece& p : pieces)
-        widest = std::max(widest, p.x + p.width);
+    for (int row = rows.first; row < std::min(rows.end, rowCount()); ++row) {
+        const qsizetype next = row + 1 < rowCount() ? firstPieceOf(row + 1) : pieceCount();
+        const Piece& last = piece(std::max<qsizetype>(0, next - 1));
+        widest = std::max(widest, last.x + last.width);
+    }
     return widest;
 }

@@ -32,6 +32,13 @@ struct Piece
     bool endsRow = false; // the row goes on in the next piece unless this one ends it
 };
 
+// Rows from `first` up to before `end`.
+struct RowRange
+{
+    int first = 0;
+    int end = 0;
+};
+
 // Reads the characters of a paragraph from `start`, at most `length` of them.
 using ParagraphReader = std::function<QString(qsizetype start, qsizetype length)>;
 
@@ -43,9 +50,10 @@ class ParagraphRows
 public:
     void layOut(qsizetype length, const ParagraphReader& read, const PieceRules& rules);
     // After `removed` characters at `at` became `added` ones, in a paragraph laid out with the
-    // same rules.
-    void change(qsizetype at, qsizetype removed, qsizetype added, const ParagraphReader& read,
-                const PieceRules& rules);
+    // same rules; answers the rows laid out again, the rest being as before but for where they
+    // are when the number of rows changed.
+    RowRange change(qsizetype at, qsizetype removed, qsizetype added, const ParagraphReader& read,
+                    const PieceRules& rules);
 
     qsizetype length() const { return paragraphLength; }
     int rowCount() const { return pieces.empty() ? 1 : pieces.back().row + 1; }
@@ -56,13 +64,14 @@ public:
     qsizetype pieceAt(qsizetype position) const;
     // The first piece of a row.
     qsizetype firstPieceOf(int row) const;
-    qreal widestRow() const;
+    // The width of the widest of some rows.
+    qreal widestRow(RowRange rows) const;
 
 private:
-    void changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
-                       const ParagraphReader& read, const PieceRules& rules);
-    void changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
-                         const ParagraphReader& read, const PieceRules& rules);
+    RowRange changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
+                           const ParagraphReader& read, const PieceRules& rules);
+    RowRange changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
+                             const ParagraphReader& read, const PieceRules& rules);
     void endWithRowAfterSeparator(qsizetype length);
     void placeFrom(qsizetype first);
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// What an update of the whole document asks to show again.
+const QRectF everything(0, 0, 1e9, 1e9);
+
 // Longer paragraphs are laid out in pieces; Qt lays out a paragraph of this length in a moment.
 constexpr int longParagraphLength = 4096;
 
@@ -96,14 +99,16 @@ void TRowLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument* changed = document();
     const int blocks = changed->blockCount();
+    QRectF shownAgain = everything;
     // The page size, font and text option reach the layout as the whole text inserted again.
     if (pitch == 0 || (charsRemoved == 0 && charsAdded == changed->characterCount())) {
         layOutAll();
     } else {
         const QTextBlock first = changed->findBlock(from);
         const QTextBlock last = changed->findBlock(from + charsAdded);
-        if (first != last || blocks != blockCount ||
-            !changedInside(first, from, charsRemoved, charsAdded)) {
+        if (first == last && blocks == blockCount) {
+            shownAgain = changedInside(first, from, charsRemoved, charsAdded);
+        } else {
             for (QTextBlock block = first; block.isValid(); block = block.next()) {
                 layOutBlock(block);
                 if (block == last)
@@ -112,30 +117,43 @@ void TRowLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         }
     }
     blockCount = blocks;
+    readPieces.clear();
     sizeChanged();
-    emit update();
+    emit update(shownAgain);
 }
 
-// A change inside one long paragraph, or of only the text an input method composes in it.
-bool TRowLayout::changedInside(const QTextBlock& block, int from, int removed, int added)
+// Lays out again a paragraph changed inside, a long one only from the change onward, and answers
+// what must be shown again: the rows laid out, or all below them once the rows below moved.
+QRectF TRowLayout::changedInside(const QTextBlock& block, int from, int removed, int added)
 {
+    const int rowsBefore = block.lineCount();
+    const qreal top = blockTop(block);
+    const auto rowsFrom = [&](int first, int end) {
+        if (block.lineCount() != rowsBefore)
+            return QRectF(0, top + first * pitch, everything.width(), everything.height());
+        return QRectF(0, top + first * pitch, everything.width(), (end - first) * pitch);
+    };
     TLongParagraph* paragraph = longParagraph(block);
-    if (!paragraph || !isLong(block) || !sameRules(paragraph->rules, rules()))
-        return false;
+    if (!paragraph || !isLong(block) || !sameRules(paragraph->rules, rules())) {
+        layOutBlock(block);
+        return rowsFrom(0, block.lineCount());
+    }
     const QString preedit = block.layout()->preeditAreaText();
     if (preedit != paragraph->preedit && from == block.position() && removed == added &&
         added == block.length()) {
         paragraph->preedit = preedit;
-        return true;
+        return rowsFrom(0, block.lineCount());
     }
-    if (paragraph->rows.length() + added - removed != block.length() - 1)
-        return false;
-    paragraph->rows.change(from - block.position(), removed, added, BlockReader(block),
-                           paragraph->rules);
+    if (paragraph->rows.length() + added - removed != block.length() - 1) {
+        layOutBlock(block);
+        return rowsFrom(0, block.lineCount());
+    }
+    const RowRange laidOut = paragraph->rows.change(from - block.position(), removed, added,
+                                                    BlockReader(block), paragraph->rules);
     QTextBlock(block).setLineCount(paragraph->rows.rowCount());
     if (!paragraph->rules.wraps())
-        widest = std::max(widest, paragraph->rows.widestRow());
-    return true;
+        widest = std::max(widest, paragraph->rows.widestRow(laidOut));
+    return rowsFrom(laidOut.first, laidOut.end);
 }
 
 void TRowLayout::layOutAll()
@@ -156,7 +174,7 @@ void TRowLayout::layOutAll()
         TLongParagraph* paragraph = longParagraph(block);
         if (paragraph && isLong(block) && sameRules(paragraph->rules, now) &&
             paragraph->rows.length() == block.length() - 1) {
-            widest = std::max(widest, paragraph->rows.widestRow());
+            widest = std::max(widest, paragraph->rows.widestRow({0, paragraph->rows.rowCount()}));
             continue;
         }
         layOutBlock(block);
@@ -178,7 +196,7 @@ void TRowLayout::layOutBlock(const QTextBlock& block)
         paragraph->preedit = layout->preeditAreaText();
         paragraph->rows.layOut(block.length() - 1, BlockReader(block), paragraph->rules);
         changed.setLineCount(paragraph->rows.rowCount());
-        widest = std::max(widest, paragraph->rows.widestRow());
+        widest = std::max(widest, paragraph->rows.widestRow({0, paragraph->rows.rowCount()}));
         return;
     }
     changed.setUserData(nullptr);
@@ -260,7 +278,11 @@ const QTextLayout& TRowLayout::pieceLayout(const QTextBlock& block, qsizetype i)
     const ParagraphRows& rows = longParagraph(block)->rows;
     const qsizetype start = rows.piece(i).start;
     const qsizetype end = rows.pieceEnd(i);
-    QString text = BlockReader(block)(start, end - start);
+    const PieceRead where{block.position(), start, end};
+    QString& read = readPieces[where];
+    if (read.isNull())
+        read = BlockReader(block)(start, end - start);
+    QString text = read;
     const QTextLayout* shown = block.layout();
     const int composedAt = shown->preeditAreaPosition();
     if (const QString composed = shown->preeditAreaText();

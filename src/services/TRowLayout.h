@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -54,7 +55,7 @@ private:
     qreal rowWidth() const;
     void layOutAll();
     void layOutBlock(const QTextBlock& block);
-    bool changedInside(const QTextBlock& block, int from, int removed, int added);
+    QRectF changedInside(const QTextBlock& block, int from, int removed, int added);
     qreal blockTop(const QTextBlock& block) const;
     Row rowAt(qreal y) const;
     qsizetype pieceAtX(const ParagraphRows& rows, int row, qreal x) const;
@@ -68,4 +69,19 @@ private:
     int blockCount = 0;
     std::shared_ptr<int> longParagraphs = std::make_shared<int>(0);
     mutable QCache<QString, QTextLayout> pieceLayouts{512};
+    // The text of the pieces read since the document last changed: the caret, the input method
+    // and the painting each ask for the same few.
+    struct PieceRead
+    {
+        int block;
+        qsizetype start;
+        qsizetype end;
+
+        bool operator==(const PieceRead&) const = default;
+        friend size_t qHash(const PieceRead& read, size_t seed = 0)
+        {
+            return qHashMulti(seed, read.block, read.start, read.end);
+        }
+    };
+    mutable QHash<PieceRead, QString> readPieces;
 };
