@@ -117,11 +117,11 @@ int main(int argc, char** argv)
 
     // A key at the end of 5 MB in one paragraph, with word wrap on and off, against a key at the
     // end of 5 MB in ordinary paragraphs.
-    // Without the final line break, so that the key goes into the paragraph itself.
+    // Without the final line break, so that each key goes at the end of a paragraph of text.
     TMessageWindow fiveWrapped(launcher, OrdinaryMessage(5 * megabyte, 1).chopped(1), true);
     TMessageWindow fiveUnwrapped(launcher, fiveWrapped.text, false);
-    TMessageWindow fiveOrdinary(launcher, OrdinaryMessage(5 * megabyte, 5 * ordinaryParagraphs),
-                                true);
+    TMessageWindow fiveOrdinary(
+        launcher, OrdinaryMessage(5 * megabyte, 5 * ordinaryParagraphs).chopped(1), true);
     for (TMessageWindow* window : {&fiveWrapped, &fiveUnwrapped, &fiveOrdinary}) {
         window->memo1->setPlainText(window->text);
         if (!window->ready()) {

@@ -27,7 +27,7 @@ std::vector<Piece> wrappedRows(qsizetype start, qsizetype length, const Paragrap
     while (true) {
         const QString text = read(start, window);
         const bool toTheEnd = start + text.size() >= length;
-        QTextLayout layout(text, rules.font, rules.device);
+        QTextLayout layout(text, rules.font);
         layout.setTextOption(rules.option);
         layout.beginLayout();
         LayOutWordWrapped(layout, text, rules.width);
@@ -56,7 +56,7 @@ qreal drawnWidth(const QString& text, const PieceRules& rules)
 {
     QTextOption option = rules.option;
     option.setWrapMode(QTextOption::NoWrap);
-    QTextLayout layout(text, rules.font, rules.device);
+    QTextLayout layout(text, rules.font);
     layout.setTextOption(option);
     layout.beginLayout();
     layout.createLine().setLineWidth(rules.width);
@@ -242,6 +242,15 @@ qsizetype ParagraphRows::firstPieceOf(int row) const
         std::lower_bound(pieces.begin(), pieces.end(), row,
                          [](const Piece& piece, int wanted) { return piece.row < wanted; });
     return std::min<qsizetype>(found - pieces.begin(), pieceCount() - 1);
+}
+
+qsizetype ParagraphRows::pieceAtX(int row, qreal x) const
+{
+    const auto first = pieces.begin() + firstPieceOf(row);
+    const auto end = row + 1 < rowCount() ? pieces.begin() + firstPieceOf(row + 1) : pieces.end();
+    const auto after =
+        std::upper_bound(first, end, x, [](qreal at, const Piece& piece) { return at < piece.x; });
+    return std::max(first, after - 1) - pieces.begin();
 }
 
 qreal ParagraphRows::widestRow(RowRange rows) const

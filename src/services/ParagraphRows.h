@@ -7,16 +7,13 @@
 #include <functional>
 #include <vector>
 
-class QPaintDevice;
-
-// How the rows of a long paragraph are made: its font, its text option (whose wrap mode says
-// whether it wraps), the width of its rows and the device whose resolution sizes the font.
+// How the rows of a long paragraph are made: its font (for the device it is shown on), its text
+// option (whose wrap mode says whether it wraps) and the width of its rows.
 struct PieceRules
 {
     QFont font;
     QTextOption option;
     qreal width = 0;
-    QPaintDevice* device = nullptr;
 
     bool wraps() const { return option.wrapMode() != QTextOption::NoWrap; }
 };
@@ -64,6 +61,8 @@ public:
     qsizetype pieceAt(qsizetype position) const;
     // The first piece of a row.
     qsizetype firstPieceOf(int row) const;
+    // The piece of a row that is at `x` across it: its first or last beyond its ends.
+    qsizetype pieceAtX(int row, qreal x) const;
     // The width of the widest of some rows.
     qreal widestRow(RowRange rows) const;
 

@@ -41,7 +41,7 @@ TLongParagraph* longParagraph(const QTextBlock& block)
 
 bool sameRules(const PieceRules& a, const PieceRules& b)
 {
-    return a.font == b.font && a.device == b.device && a.option.wrapMode() == b.option.wrapMode() &&
+    return a.font == b.font && a.option.wrapMode() == b.option.wrapMode() &&
            a.option.tabStopDistance() == b.option.tabStopDistance() &&
            a.option.flags() == b.option.flags() && (!a.wraps() || a.width == b.width);
 }
@@ -92,7 +92,7 @@ qreal TRowLayout::rowWidth() const
 
 PieceRules TRowLayout::rules() const
 {
-    return {document()->defaultFont(), document()->defaultTextOption(), rowWidth(), paintDevice()};
+    return {shownFont, document()->defaultTextOption(), rowWidth()};
 }
 
 void TRowLayout::documentChanged(int from, int charsRemoved, int charsAdded)
@@ -159,7 +159,10 @@ QRectF TRowLayout::changedInside(const QTextBlock& block, int from, int removed,
 void TRowLayout::layOutAll()
 {
     QTextDocument* changed = document();
-    QTextLayout probe(QStringLiteral("x"), changed->defaultFont(), paintDevice());
+    // Resolved once for the device: a font resolved for each layout is looked up anew each time.
+    shownFont =
+        paintDevice() ? QFont(changed->defaultFont(), paintDevice()) : changed->defaultFont();
+    QTextLayout probe(QStringLiteral("x"), shownFont);
     probe.beginLayout();
     QTextLine line = probe.createLine();
     line.setLeadingIncluded(true);
@@ -290,7 +293,7 @@ const QTextLayout& TRowLayout::pieceLayout(const QTextBlock& block, qsizetype i)
         text.insert(composedAt - start, composed);
     if (QTextLayout* laidOut = pieceLayouts.object(text))
         return *laidOut;
-    auto* layout = new QTextLayout(text, document()->defaultFont(), paintDevice());
+    auto* layout = new QTextLayout(text, shownFont);
     QTextOption option = document()->defaultTextOption();
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
@@ -305,15 +308,6 @@ const QTextLayout& TRowLayout::pieceLayout(const QTextBlock& block, qsizetype i)
     return *layout;
 }
 
-qsizetype TRowLayout::pieceAtX(const ParagraphRows& rows, int row, qreal x) const
-{
-    qsizetype found = rows.firstPieceOf(row);
-    while (found + 1 < rows.pieceCount() && rows.piece(found + 1).row == row &&
-           rows.piece(found + 1).x <= x)
-        ++found;
-    return found;
-}
-
 int TRowLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
 {
     const Row row = rowAt(point.y());
@@ -321,7 +315,7 @@ int TRowLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) cons
     if (TLongParagraph* paragraph = longParagraph(block)) {
         const ParagraphRows& rows = paragraph->rows;
         const qreal x = point.x() - document()->documentMargin();
-        const qsizetype i = pieceAtX(rows, row.index, x);
+        const qsizetype i = rows.pieceAtX(row.index, x);
         const Piece& piece = rows.piece(i);
         const QTextLine line = pieceLayout(block, i).lineAt(0);
         if (accuracy == Qt::ExactHit && (x < piece.x || x > piece.x + line.naturalTextWidth()))
@@ -434,7 +428,7 @@ void TRowLayout::drawLongBlock(QPainter* painter, const QTextBlock& block,
     const int lastRow =
         std::min(rows.rowCount() - 1, int(std::floor((clip.bottom() - top) / pitch)));
     for (int row = firstRow; row <= lastRow; ++row) {
-        for (qsizetype i = rows.firstPieceOf(row);
+        for (qsizetype i = rows.pieceAtX(row, clip.left() - margin);
              i < rows.pieceCount() && rows.piece(i).row == row; ++i) {
             const Piece& piece = rows.piece(i);
             const qreal left = margin + piece.x;

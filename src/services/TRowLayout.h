@@ -58,11 +58,11 @@ private:
     QRectF changedInside(const QTextBlock& block, int from, int removed, int added);
     qreal blockTop(const QTextBlock& block) const;
     Row rowAt(qreal y) const;
-    qsizetype pieceAtX(const ParagraphRows& rows, int row, qreal x) const;
     const QTextLayout& pieceLayout(const QTextBlock& block, qsizetype piece) const;
     void drawLongBlock(QPainter* painter, const QTextBlock& block, const PaintContext& context);
     void sizeChanged();
 
+    QFont shownFont;
     qreal pitch = 0;
     qreal widest = 0;
     QSizeF lastSize;
