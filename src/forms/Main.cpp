@@ -234,7 +234,7 @@ void TForm1::CheckBox13Click()
 void TForm1::Button7Click()
 {
     // Clearing also drops the undo history, which holds every text pasted.
-    ui->Memo1->clear();
+    ui->Memo1->startAfresh();
     ReturnFreedMemoryLater();
 }
 

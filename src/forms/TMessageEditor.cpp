@@ -101,13 +101,7 @@ constexpr int surroundingReach = 512;
 
 TMessageEditor::TMessageEditor(QWidget* parent) : QTextEdit(parent)
 {
-    auto* text = new QTextDocument(this);
-    rows = new TRowLayout(text);
-    // Fonts are sized for the screen the editor is on, as in the paragraphs Qt lays out.
-    rows->setPaintDevice(viewport());
-    text->setDocumentLayout(rows);
-    text->setDefaultFont(font());
-    setDocument(text);
+    useNewDocument();
     setAcceptRichText(false);
     // As a plain-text editor wraps: a word wider than the row is cut where the row ends.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -123,6 +117,29 @@ TMessageEditor::TMessageEditor(QWidget* parent) : QTextEdit(parent)
         if (caretInLongParagraph())
             QMetaObject::invokeMethod(this, &TMessageEditor::followCaret, Qt::QueuedConnection);
     });
+}
+
+void TMessageEditor::useNewDocument()
+{
+    // Qt deletes the document it made itself when given another; this editor's own it leaves.
+    QTextDocument* old = document() && document()->parent() == this ? document() : nullptr;
+    auto* text = new QTextDocument(this);
+    rows = new TRowLayout(text);
+    // Fonts are sized for the screen the editor is on, as in the paragraphs Qt lays out.
+    rows->setPaintDevice(viewport());
+    text->setDocumentLayout(rows);
+    text->setDefaultFont(font());
+    setDocument(text);
+    // Later, as the event that asked for it may still hold on to it.
+    if (old)
+        old->deleteLater();
+    lastEdit = {};
+    caretShown = {};
+}
+
+void TMessageEditor::startAfresh()
+{
+    useNewDocument();
 }
 
 void TMessageEditor::followCaretInLongParagraph()

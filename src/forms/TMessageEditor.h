@@ -24,6 +24,10 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Empties the editor and its undo history and gives back the memory they held, which a
+    // cleared document keeps for the text and undo steps it once had.
+    void startAfresh();
+
 signals:
     // A handler may change the text, or empty it to type nothing.
     void keyPress(QString& text);
@@ -45,6 +49,7 @@ private:
     // before it, and deleting there the deleting before it, as Qt's own editing mostly does.
     enum class EditKind { Typing, Deleting, Separate };
 
+    void useNewDocument();
     bool caretInLongParagraph() const;
     bool editInLongParagraph(QKeyEvent* event, const QString& text, bool changedByHandler);
     // Moves the caret as the key asks, if it is a move (between rows only, when asked).

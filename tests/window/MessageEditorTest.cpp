@@ -202,6 +202,26 @@ TEST_F(MessageEditor, ClearEmptiesTheEditorAndDisablesItsCommands)
     EXPECT_TRUE(messageEditor()->toPlainText().isEmpty());
 }
 
+// Clear gives the editor a new document, which keeps its font, word wrap and long paragraphs.
+TEST_F(MessageEditor, ClearKeepsTheEditorsSettings)
+{
+    QTextEdit* editor = messageEditor();
+    click("CheckBox12");
+    ASSERT_EQ(editor->lineWrapMode(), QTextEdit::NoWrap);
+    typeText(editor, "Hello");
+    click("Button7");
+    EXPECT_EQ(editor->document()->defaultFont(), editor->font());
+    const QString line = QString(6000, u'x') + QStringLiteral(" and words");
+    editor->setPlainText(line);
+    EXPECT_EQ(EditorLines(*editor), QStringList{line});
+    click("CheckBox12");
+    EXPECT_GT(EditorLines(*editor).size(), 10);
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    typeText(editor, "!");
+    EXPECT_EQ(editor->toPlainText(), line + u'!');
+}
+
 TEST_F(MessageEditor, CopyPutsTheWholeTextOnTheClipboardAndLeavesItSelected)
 {
     messageEditor()->setPlainText("First line\nSecond line\n");
