@@ -129,17 +129,18 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The caret goes to the end as a user sends it there, with Ctrl+End.
     const auto keyAtEnd = [](TMessageWindow& window) {
         return Case{[&window] {
                         window.memo1->setFocus();
-                        window.memo1->moveCursor(QTextCursor::End);
+                        QTest::keyClick(window.memo1, Qt::Key_End, Qt::ControlModifier);
                     },
                     [&window] { QTest::keyClick(window.memo1, 'a'); }};
     };
     const auto [keyWrapped, keyOrdinaryBesideWrapped] =
-        Alternate(runs, keyAtEnd(fiveWrapped), keyAtEnd(fiveOrdinary));
+        Alternate(typingRuns, keyAtEnd(fiveWrapped), keyAtEnd(fiveOrdinary));
     const auto [keyUnwrapped, keyOrdinaryBesideUnwrapped] =
-        Alternate(runs, keyAtEnd(fiveUnwrapped), keyAtEnd(fiveOrdinary));
+        Alternate(typingRuns, keyAtEnd(fiveUnwrapped), keyAtEnd(fiveOrdinary));
 
     std::printf("medians, ms:                     paste    baseline   Generate   baseline\n");
     const auto row = [](const char* what, const PasteAndGenerate& r) {

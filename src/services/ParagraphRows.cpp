@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -17,51 +18,65 @@ constexpr qsizetype longestPiece = 64;
 
 // The rows LayOutWordWrapped makes of the paragraph from the row that starts at `start`, up to
 // the paragraph's end or until `stopAt` says that a row starting at some later place is one of
-// the rows of before.
+// the rows of before. When the paragraph's last row is laid out on its own, `keepLastRow` may
+// keep its layout.
 std::vector<Piece> wrappedRows(qsizetype start, qsizetype length, const ParagraphReader& read,
                                const PieceRules& rules,
-                               const std::function<bool(qsizetype)>& stopAt = {})
+                               const std::function<bool(qsizetype)>& stopAt = {},
+                               const LaidOutRow& keepLastRow = {})
 {
     std::vector<Piece> rows;
     qsizetype window = rowWindow;
     while (true) {
         const QString text = read(start, window);
         const bool toTheEnd = start + text.size() >= length;
-        QTextLayout layout(text, rules.font);
-        layout.setTextOption(rules.option);
-        layout.beginLayout();
-        LayOutWordWrapped(layout, text, rules.width);
-        layout.endLayout();
+        auto layout = std::make_unique<QTextLayout>(text, rules.font);
+        layout->setTextOption(rules.option);
+        layout->setCacheEnabled(bool(keepLastRow));
+        layout->beginLayout();
+        LayOutWordWrapped(*layout, text, rules.width,
+                          [](QTextLine& row) { row.setLeadingIncluded(true); });
+        layout->endLayout();
         // The last row may go on past the window, so only the paragraph's own last row is kept.
-        const int whole = toTheEnd ? layout.lineCount() : layout.lineCount() - 1;
+        const int whole = toTheEnd ? layout->lineCount() : layout->lineCount() - 1;
         if (whole <= 0 && !toTheEnd) {
             window *= 2;
             continue;
         }
         for (int i = 0; i < whole; ++i) {
-            const QTextLine line = layout.lineAt(i);
+            const QTextLine line = layout->lineAt(i);
             const qsizetype rowStart = start + line.textStart();
             if (!rows.empty() && stopAt && stopAt(rowStart))
                 return rows;
             rows.push_back({rowStart, line.naturalTextWidth(), 0, 0, true});
         }
-        if (toTheEnd)
+        if (toTheEnd) {
+            if (keepLastRow && layout->lineCount() == 1)
+                keepLastRow(text, std::move(layout));
             return rows;
-        start += layout.lineAt(whole).textStart();
+        }
+        start += layout->lineAt(whole).textStart();
         window = rowWindow;
     }
 }
 
-qreal drawnWidth(const QString& text, const PieceRules& rules)
+// The width of a piece's text as shown, on one line; `keep` may keep its layout.
+qreal drawnWidth(const QString& text, const PieceRules& rules, const LaidOutRow& keep = {})
 {
     QTextOption option = rules.option;
     option.setWrapMode(QTextOption::NoWrap);
-    QTextLayout layout(text, rules.font);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    layout.createLine().setLineWidth(rules.width);
-    layout.endLayout();
-    return layout.lineAt(0).naturalTextWidth();
+    auto layout = std::make_unique<QTextLayout>(text, rules.font);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(bool(keep));
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(rules.width);
+    layout->endLayout();
+    const qreal width = line.naturalTextWidth();
+    if (keep)
+        keep(text, std::move(layout));
+    return width;
 }
 
 // Where to end a piece of `text` at most `longest` long: after a line separator, which ends its
@@ -84,9 +99,10 @@ qsizetype pieceLength(const QString& text, qsizetype longest)
     return clusters.toNextBoundary();
 }
 
-// Pieces of the paragraph's characters from `start` to `end`, with word wrap off.
+// Pieces of the paragraph's characters from `start` to `end`, with word wrap off; `keep` may keep
+// the layouts of those that end no row.
 std::vector<Piece> unwrappedPieces(qsizetype start, qsizetype end, const ParagraphReader& read,
-                                   const PieceRules& rules)
+                                   const PieceRules& rules, const LaidOutRow& keep = {})
 {
     std::vector<Piece> pieces;
     // A little more than a piece, for the clusters that the cut must not part.
@@ -99,7 +115,8 @@ std::vector<Piece> unwrappedPieces(qsizetype start, qsizetype end, const Paragra
         const bool endsRow = shown.endsWith(QChar::LineSeparator);
         if (endsRow)
             shown.chop(1);
-        pieces.push_back({start, drawnWidth(shown.toString(), rules), 0, 0, endsRow});
+        pieces.push_back({start, drawnWidth(shown.toString(), rules, endsRow ? LaidOutRow() : keep),
+                          0, 0, endsRow});
         start += length;
     }
     return pieces;
@@ -120,10 +137,12 @@ void ParagraphRows::layOut(qsizetype length, const ParagraphReader& read, const 
 }
 
 RowRange ParagraphRows::change(qsizetype at, qsizetype removed, qsizetype added,
-                               const ParagraphReader& read, const PieceRules& rules)
+                               const ParagraphReader& read, const PieceRules& rules,
+                               const LaidOutRow& keepLastRow)
 {
-    const RowRange changed = rules.wraps() ? changeWrapped(at, removed, added, read, rules)
-                                           : changeUnwrapped(at, removed, added, read, rules);
+    const RowRange changed = rules.wraps()
+                                 ? changeWrapped(at, removed, added, read, rules, keepLastRow)
+                                 : changeUnwrapped(at, removed, added, read, rules, keepLastRow);
     paragraphLength += added - removed;
     return changed;
 }
@@ -140,7 +159,8 @@ void ParagraphRows::endWithRowAfterSeparator(qsizetype length)
 }
 
 RowRange ParagraphRows::changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
-                                      const ParagraphReader& read, const PieceRules& rules)
+                                      const ParagraphReader& read, const PieceRules& rules,
+                                      const LaidOutRow& keepLastRow)
 {
     const qsizetype delta = added - removed;
     // A word's start is usually near: without a space in these, the rows reach back the most.
@@ -164,8 +184,8 @@ RowRange ParagraphRows::changeWrapped(qsizetype at, qsizetype removed, qsizetype
         reused = found - pieces.begin();
         return true;
     };
-    std::vector<Piece> rows =
-        wrappedRows(piece(first).start, paragraphLength + delta, read, rules, isOldRow);
+    std::vector<Piece> rows = wrappedRows(piece(first).start, paragraphLength + delta, read, rules,
+                                          isOldRow, keepLastRow);
     // Rows before the change that came out as they were need not be shown again.
     qsizetype same = 0;
     while (first + same < changedRow && same + 1 < qsizetype(rows.size()) &&
@@ -182,13 +202,17 @@ RowRange ParagraphRows::changeWrapped(qsizetype at, qsizetype removed, qsizetype
 }
 
 RowRange ParagraphRows::changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
-                                        const ParagraphReader& read, const PieceRules& rules)
+                                        const ParagraphReader& read, const PieceRules& rules,
+                                        const LaidOutRow& keepPieces)
 {
     const qsizetype delta = added - removed;
     const qsizetype first = pieceAt(at);
     const qsizetype last = pieceAt(at + removed);
-    const std::vector<Piece> cut =
-        unwrappedPieces(piece(first).start, pieceEnd(last) + delta, read, rules);
+    const std::vector<Piece> cut = unwrappedPieces(
+        piece(first).start, pieceEnd(last) + delta, read, rules,
+        // Only a typed key's few, not a paste's thousands.
+        pieceEnd(last) + delta - piece(first).start <= 4 * longestPiece ? keepPieces
+                                                                        : LaidOutRow());
     for (auto i = pieces.begin() + last + 1; i != pieces.end(); ++i)
         i->start += delta;
     pieces.erase(pieces.begin() + first, pieces.begin() + last + 1);

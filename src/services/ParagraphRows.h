@@ -5,6 +5,7 @@
 #include <QTextOption>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // How the rows of a long paragraph are made: its font (for the device it is shown on), its text
@@ -36,6 +37,11 @@ struct RowRange
     int end = 0;
 };
 
+class QTextLayout;
+
+// Takes the layout of a piece of `text` laid out on its own, one line as wide as the rows.
+using LaidOutRow = std::function<void(const QString& text, std::unique_ptr<QTextLayout> layout)>;
+
 // Reads the characters of a paragraph from `start`, at most `length` of them.
 using ParagraphReader = std::function<QString(qsizetype start, qsizetype length)>;
 
@@ -49,8 +55,11 @@ public:
     // After `removed` characters at `at` became `added` ones, in a paragraph laid out with the
     // same rules; answers the rows laid out again, the rest being as before but for where they
     // are when the number of rows changed.
+    // The pieces a change lays out on their own as they are shown (with word wrap off, those that
+    // end no row; with it on, the last row typed at the end) go to `keepLastRow`, which may keep
+    // them to show them.
     RowRange change(qsizetype at, qsizetype removed, qsizetype added, const ParagraphReader& read,
-                    const PieceRules& rules);
+                    const PieceRules& rules, const LaidOutRow& keepLastRow = {});
 
     qsizetype length() const { return paragraphLength; }
     int rowCount() const { return pieces.empty() ? 1 : pieces.back().row + 1; }
@@ -68,9 +77,11 @@ public:
 
 private:
     RowRange changeWrapped(qsizetype at, qsizetype removed, qsizetype added,
-                           const ParagraphReader& read, const PieceRules& rules);
+                           const ParagraphReader& read, const PieceRules& rules,
+                           const LaidOutRow& keepLastRow);
     RowRange changeUnwrapped(qsizetype at, qsizetype removed, qsizetype added,
-                             const ParagraphReader& read, const PieceRules& rules);
+                             const ParagraphReader& read, const PieceRules& rules,
+                             const LaidOutRow& keepPieces);
     void endWithRowAfterSeparator(qsizetype length);
     void placeFrom(qsizetype first);
 

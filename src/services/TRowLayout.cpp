@@ -148,8 +148,13 @@ QRectF TRowLayout::changedInside(const QTextBlock& block, int from, int removed,
         layOutBlock(block);
         return rowsFrom(0, block.lineCount());
     }
-    const RowRange laidOut = paragraph->rows.change(from - block.position(), removed, added,
-                                                    BlockReader(block), paragraph->rules);
+    // The row typed at the end is shown as it was laid out.
+    const auto keepLastRow = [&](const QString& text, std::unique_ptr<QTextLayout> layout) {
+        if (block.layout()->preeditAreaText().isEmpty())
+            pieceLayouts.insert(text, layout.release());
+    };
+    const RowRange laidOut = paragraph->rows.change(
+        from - block.position(), removed, added, BlockReader(block), paragraph->rules, keepLastRow);
     QTextBlock(block).setLineCount(paragraph->rows.rowCount());
     if (!paragraph->rules.wraps())
         widest = std::max(widest, paragraph->rows.widestRow(laidOut));
