@@ -207,32 +207,24 @@ bool TMessageEditor::editInLongParagraph(QKeyEvent* event, const QString& text,
         return true;
     const QTextDocument& shown = *document();
     const int caret = textCursor().position();
+    // Deletes the selection, or else from the caret to `end`.
+    const auto deleteTo = [this](EditKind kind, int end) {
+        editAtCaret(kind, [end](QTextCursor& c) {
+            if (!c.hasSelection())
+                c.setPosition(end, keep);
+            c.removeSelectedText();
+        });
+    };
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         editAtCaret(EditKind::Deleting, [](QTextCursor& c) { c.deletePreviousChar(); });
     } else if (event->matches(QKeySequence::Delete)) {
-        editAtCaret(EditKind::Deleting, [&](QTextCursor& c) {
-            if (!c.hasSelection())
-                c.setPosition(NextCaretPosition(shown, caret, QTextLayout::SkipCharacters), keep);
-            c.removeSelectedText();
-        });
+        deleteTo(EditKind::Deleting, NextCaretPosition(shown, caret, QTextLayout::SkipCharacters));
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        editAtCaret(EditKind::Separate, [&](QTextCursor& c) {
-            if (!c.hasSelection())
-                c.setPosition(NextCaretPosition(shown, caret, QTextLayout::SkipWords), keep);
-            c.removeSelectedText();
-        });
+        deleteTo(EditKind::Separate, NextCaretPosition(shown, caret, QTextLayout::SkipWords));
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        editAtCaret(EditKind::Separate, [&](QTextCursor& c) {
-            if (!c.hasSelection())
-                c.setPosition(PreviousCaretPosition(shown, caret, QTextLayout::SkipWords), keep);
-            c.removeSelectedText();
-        });
+        deleteTo(EditKind::Separate, PreviousCaretPosition(shown, caret, QTextLayout::SkipWords));
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        editAtCaret(EditKind::Separate, [&](QTextCursor& c) {
-            if (!c.hasSelection())
-                c.setPosition(rows->rowEnd(caret), keep);
-            c.removeSelectedText();
-        });
+        deleteTo(EditKind::Separate, rows->rowEnd(caret));
     } else if (isTypedText(*event)) {
         typeText(text);
     } else {

@@ -1,5 +1,6 @@
 #include "ParagraphRows.h"
 #include "NamedCase.h"
+#include "TestTexts.h"
 #include "WordWrap.h"
 
 #include <QTextBoundaryFinder>
@@ -96,24 +97,6 @@ void expectUnwrappedPieces(const TParagraph& paragraph)
     EXPECT_EQ(rows.rowCount(), text.count(QChar::LineSeparator) + 1);
 }
 
-QString sentences(int length)
-{
-    const QString words =
-        QStringLiteral("Save the user''s changes? They can't be kept\u00A0long. ");
-    QString text;
-    while (text.size() < length)
-        text += words;
-    return text.left(length);
-}
-
-QString withoutSpaces(int length)
-{
-    QString text;
-    for (int i = 0; i < length; ++i)
-        text += QChar(u'a' + (i * 7 + i / 26) % 26);
-    return text;
-}
-
 QString separatedClusters(int length)
 {
     QString text;
@@ -141,10 +124,13 @@ TEST_P(Edits, LeaveTheRowsOfAFreshLayout)
     const EditsCase& c = GetParam();
     TParagraph paragraph(c.text(5000), rulesFor(c.wrap));
     std::mt19937 random(18);
+    // Letters, spaces that open and close words, no-break spaces and hyphens that do not or do
+    // break, long words, line separators, apostrophe pairs, and nothing (a plain deletion).
     const QString inserts[] = {
-        QStringLiteral("x"), QStringLiteral(" "),      QStringLiteral("several new words "),
-        withoutSpaces(700),  QStringLiteral("\u2028"), QStringLiteral("''")};
-    for (int edit = 0; edit < 150; ++edit) {
+        QStringLiteral("x"), QStringLiteral(" "),       QStringLiteral("several new words "),
+        WithoutSpaces(700),  QStringLiteral("\u2028"),  QStringLiteral("''"),
+        QStringLiteral("-"), QStringLiteral("\u00A0("), {}};
+    for (int edit = 0; edit < 400; ++edit) {
         const qsizetype at = random() % (paragraph.text.size() + 1);
         const qsizetype removed = std::min<qsizetype>(
             random() % 3 == 0 ? random() % 900 : random() % 3, paragraph.text.size() - at);
@@ -163,10 +149,10 @@ TEST_P(Edits, LeaveTheRowsOfAFreshLayout)
 
 INSTANTIATE_TEST_SUITE_P(
     ParagraphRows, Edits,
-    testing::Values(EditsCase{"Sentences", &sentences, QTextOption::WrapAtWordBoundaryOrAnywhere},
-                    EditsCase{"WithoutSpaces", &withoutSpaces,
+    testing::Values(EditsCase{"Sentences", &Sentences, QTextOption::WrapAtWordBoundaryOrAnywhere},
+                    EditsCase{"WithoutSpaces", &WithoutSpaces,
                               QTextOption::WrapAtWordBoundaryOrAnywhere},
-                    EditsCase{"SentencesUnwrapped", &sentences, QTextOption::NoWrap},
+                    EditsCase{"SentencesUnwrapped", &Sentences, QTextOption::NoWrap},
                     EditsCase{"ClustersUnwrapped", &separatedClusters, QTextOption::NoWrap}),
     NamedCase());
 
@@ -174,12 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParagraphRows, EmptyAndBackAgain)
 {
     for (const auto wrap : {QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::NoWrap}) {
-        TParagraph paragraph(sentences(5000), rulesFor(wrap));
+        TParagraph paragraph(Sentences(5000), rulesFor(wrap));
         paragraph.replace(0, paragraph.text.size(), {});
         EXPECT_EQ(paragraph.rows.rowCount(), 1);
         EXPECT_EQ(paragraph.rows.pieceCount(), 1);
-        paragraph.replace(0, 0, sentences(900));
-        const TParagraph fresh(sentences(900), rulesFor(wrap));
+        paragraph.replace(0, 0, Sentences(900));
+        const TParagraph fresh(Sentences(900), rulesFor(wrap));
         EXPECT_EQ(paragraph.rows.rowCount(), fresh.rows.rowCount());
     }
 }
@@ -189,6 +175,6 @@ TEST(ParagraphRows, RowsLongerThanTheTextReadAtATime)
 {
     PieceRules rules = rulesFor(QTextOption::WrapAtWordBoundaryOrAnywhere);
     rules.width = 1e6;
-    const TParagraph paragraph(sentences(20000), rules);
+    const TParagraph paragraph(Sentences(20000), rules);
     EXPECT_EQ(pieceStarts(paragraph.rows), wholeRows(paragraph.text, rules));
 }

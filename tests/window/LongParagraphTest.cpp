@@ -8,6 +8,7 @@
 #include "TRowLayout.h"
 #include "TWrappingEditor.h"
 #include "TestEditors.h"
+#include "TestTexts.h"
 
 #include <QInputMethodEvent>
 #include <QPlainTextDocumentLayout>
@@ -24,25 +25,6 @@ namespace {
 const EditorSetup wrapped{QFont(QStringLiteral("DejaVu Sans"), 10), 420, true};
 const EditorSetup unwrapped{QFont(QStringLiteral("DejaVu Sans"), 10), 420, false};
 
-// Sentences with spaces, apostrophe pairs and a no-break space now and then.
-QString sentences(int length)
-{
-    const QString words = QStringLiteral("Delete the user''s file now? It can't be undone, "
-                                         "so keep a copy\u00A0first. ");
-    QString text;
-    for (int i = 0; text.size() < length; ++i)
-        text += words.mid(i % 7);
-    return text.left(length);
-}
-
-QString withoutSpaces(int length)
-{
-    QString text;
-    for (int i = 0; i < length; ++i)
-        text += QChar(u'a' + (i * 7 + i / 26) % 26);
-    return text;
-}
-
 // Letters with combining accents and characters beyond the basic plane, which no caret may part.
 // Qt's own layout shapes a paragraph in runs of 4096 characters, and a cluster cut there comes out
 // wider; the text keeps its clusters off that place, so that Qt's rows are the ones to match.
@@ -57,7 +39,7 @@ QString clusters(int length)
 // Rows ended by line separators as well as by wrapping.
 QString separated(int length)
 {
-    QString text = sentences(length);
+    QString text = Sentences(length);
     for (int i = 500; i < text.size(); i += 700)
         text[i] = QChar::LineSeparator;
     return text;
@@ -167,16 +149,16 @@ TEST_P(Rows, AreQtsRowsBeforeAndAfterEdits)
 
 INSTANTIATE_TEST_SUITE_P(
     LongParagraph, Rows,
-    testing::Values(RowsCase{"Sentences", &sentences, 6000, true},
-                    RowsCase{"SentencesUnwrapped", &sentences, 6000, false},
-                    RowsCase{"WithoutSpaces", &withoutSpaces, 6000, true},
-                    RowsCase{"WithoutSpacesUnwrapped", &withoutSpaces, 6000, false},
+    testing::Values(RowsCase{"Sentences", &Sentences, 6000, true},
+                    RowsCase{"SentencesUnwrapped", &Sentences, 6000, false},
+                    RowsCase{"WithoutSpaces", &WithoutSpaces, 6000, true},
+                    RowsCase{"WithoutSpacesUnwrapped", &WithoutSpaces, 6000, false},
                     RowsCase{"Clusters", &clusters, 6000, true, false},
                     RowsCase{"ClustersUnwrapped", &clusters, 6000, false},
                     RowsCase{"LineSeparators", &separated, 6000, true},
                     RowsCase{"LineSeparatorsUnwrapped", &separated, 6000, false},
                     // Deleting takes it under the length laid out in pieces, typing back over.
-                    RowsCase{"AtTheLongLength", &sentences, 4100, true}),
+                    RowsCase{"AtTheLongLength", &Sentences, 4100, true}),
     NamedCase());
 
 namespace {
@@ -295,25 +277,25 @@ INSTANTIATE_TEST_SUITE_P(
     LongParagraph, Keys,
     testing::Values(
         KeysCase{"TypingAndBackspaceAtTheEnd",
-                 &sentences,
+                 &Sentences,
                  true,
                  0,
                  {key(Qt::ControlModifier | Qt::Key_End), type("abc"), key(Qt::Key_Backspace),
                   key(Qt::Key_Backspace), type("d e")}},
         KeysCase{"TypingInTheMiddleThenMovingAndTypingAgain",
-                 &sentences,
+                 &Sentences,
                  true,
                  3000,
                  {type("one"), key(Qt::Key_Left), key(Qt::Key_Left), type("two"),
                   key(Qt::Key_Right), key(Qt::Key_Right), type("three")}},
         KeysCase{"DeletingForwardAndBack",
-                 &sentences,
+                 &Sentences,
                  true,
                  2000,
                  {key(Qt::Key_Delete), key(Qt::Key_Delete), key(Qt::Key_Backspace),
                   key(Qt::Key_Delete), type("x"), key(Qt::Key_Delete)}},
         KeysCase{"Words",
-                 &sentences,
+                 &Sentences,
                  true,
                  2500,
                  {key(Qt::ControlModifier | Qt::Key_Left), key(Qt::ControlModifier | Qt::Key_Left),
@@ -323,33 +305,33 @@ INSTANTIATE_TEST_SUITE_P(
                   key(Qt::ControlModifier | Qt::Key_Backspace),
                   key(Qt::ControlModifier | Qt::Key_Delete)}},
         KeysCase{"RowsUpAndDownKeepTheirPlaceAcross",
-                 &sentences,
+                 &Sentences,
                  true,
                  3010,
                  {key(Qt::Key_Up), key(Qt::Key_Up), key(Qt::Key_Up), key(Qt::Key_Down),
                   key(Qt::ShiftModifier | Qt::Key_Down), type("r")}},
         KeysCase{"HomeAndEndOfRows",
-                 &sentences,
+                 &Sentences,
                  true,
                  1500,
                  {key(Qt::Key_End), type("e"), key(Qt::Key_Home), type("h"),
                   key(Qt::ShiftModifier | Qt::Key_End), key(Qt::Key_Delete), key(Qt::Key_Down),
                   key(Qt::Key_End)}},
         KeysCase{"OutOfTheParagraphAndBack",
-                 &sentences,
+                 &Sentences,
                  true,
                  30,
                  {key(Qt::Key_Up), key(Qt::Key_Up), key(Qt::Key_Down), key(Qt::Key_Down),
                   key(Qt::ControlModifier | Qt::Key_Home), key(Qt::Key_Down), type("x")}},
         KeysCase{"LastRowsAndTheDocumentEnd",
-                 &sentences,
+                 &Sentences,
                  true,
                  -20,
                  {key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Up),
                   key(Qt::ShiftModifier | Qt::Key_Down), key(Qt::ShiftModifier | Qt::Key_Down),
                   key(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Home)}},
         KeysCase{"WithoutSpaces",
-                 &withoutSpaces,
+                 &WithoutSpaces,
                  true,
                  3333,
                  {key(Qt::Key_Up), key(Qt::Key_End), type("z"), key(Qt::Key_Down),
@@ -375,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {key(Qt::Key_End), type("e"), key(Qt::Key_Home), key(Qt::Key_Up),
                   key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::ShiftModifier | Qt::Key_End),
                   key(Qt::Key_Delete), type("u"), key(Qt::Key_Backspace)}},
-        KeysCase{"TabTypesATab", &sentences, true, 100, {key(Qt::Key_Tab), type("t")}, true}),
+        KeysCase{"TabTypesATab", &Sentences, true, 100, {key(Qt::Key_Tab), type("t")}, true}),
     NamedCase());
 
 namespace {
@@ -418,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(LongParagraph, Clicks,
 // and scrolls by a page, as Qt's editor does.
 TEST(LongParagraph, TheViewFollowsTheCaretAndPages)
 {
-    const auto editor = makeEditor<TMessageEditor>(wrapped, sentences(20000), 200);
+    const auto editor = makeEditor<TMessageEditor>(wrapped, Sentences(20000), 200);
     editor->setFocus();
     QScrollBar* scroll = editor->verticalScrollBar();
     const TRowLayout& layout = rowLayout(*editor);
@@ -456,7 +438,7 @@ TEST(LongParagraph, TheViewFollowsTheCaretAndPages)
 // text around the caret, not of the whole paragraph.
 TEST(LongParagraph, InputMethodsComposeAndReadAroundTheCaret)
 {
-    const QString paragraph = sentences(9000);
+    const QString paragraph = Sentences(9000);
     const auto editor = makeEditor<TMessageEditor>(wrapped, paragraph);
     editor->setFocus();
     QTextCursor caret = editor->textCursor();
@@ -489,7 +471,7 @@ TEST(LongParagraph, InputMethodsComposeAndReadAroundTheCaret)
 // The window's answer to a typed text goes in, in a long paragraph as in a short one.
 TEST(LongParagraph, TypesTheTextTheHandlerAnswers)
 {
-    const auto editor = makeEditor<TMessageEditor>(wrapped, sentences(6000));
+    const auto editor = makeEditor<TMessageEditor>(wrapped, Sentences(6000));
     QObject::connect(editor.get(), &TMessageEditor::keyPress,
                      [](QString& text) { text.replace(u'\'', QStringLiteral("''")); });
     editor->setFocus();
@@ -497,5 +479,5 @@ TEST(LongParagraph, TypesTheTextTheHandlerAnswers)
     QTest::keyClicks(editor.get(), QStringLiteral("it's"));
     EXPECT_TRUE(editor->document()->toRawText().endsWith(QStringLiteral("it''s")));
     editor->undo();
-    EXPECT_EQ(editor->document()->toRawText(), sentences(6000));
+    EXPECT_EQ(editor->document()->toRawText(), Sentences(6000));
 }
