@@ -101,7 +101,7 @@ constexpr int surroundingReach = 512;
 
 TMessageEditor::TMessageEditor(QWidget* parent) : QTextEdit(parent)
 {
-    useNewDocument();
+    startAfresh();
     setAcceptRichText(false);
     // As a plain-text editor wraps: a word wider than the row is cut where the row ends.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -119,7 +119,7 @@ TMessageEditor::TMessageEditor(QWidget* parent) : QTextEdit(parent)
     });
 }
 
-void TMessageEditor::useNewDocument()
+void TMessageEditor::startAfresh()
 {
     // Qt deletes the document it made itself when given another; this editor's own it leaves.
     QTextDocument* old = document() && document()->parent() == this ? document() : nullptr;
@@ -135,11 +135,6 @@ void TMessageEditor::useNewDocument()
         old->deleteLater();
     lastEdit = {};
     caretShown = {};
-}
-
-void TMessageEditor::startAfresh()
-{
-    useNewDocument();
 }
 
 void TMessageEditor::followCaretInLongParagraph()

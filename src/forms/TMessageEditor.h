@@ -49,7 +49,6 @@ private:
     // before it, and deleting there the deleting before it, as Qt's own editing mostly does.
     enum class EditKind { Typing, Deleting, Separate };
 
-    void useNewDocument();
     bool caretInLongParagraph() const;
     bool editInLongParagraph(QKeyEvent* event, const QString& text, bool changedByHandler);
     // Moves the caret as the key asks, if it is a move (between rows only, when asked).
