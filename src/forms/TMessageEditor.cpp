@@ -275,10 +275,9 @@ bool TMessageEditor::moveInLongParagraph(QKeyEvent* event, bool onlyAcrossRows)
         // As Qt's editor pages: a page of rows and a page's scroll where there is room for them,
         // or else to the last row there is.
         const int direction = found->move == Move::PageDown ? 1 : -1;
-        const int rowsThere =
-            direction > 0
-                ? shown.lineCount() - 1 - int(rows->caretRect(caret).top() / rows->rowPitch())
-                : int(rows->caretRect(caret).top() / rows->rowPitch());
+        const int caretRow =
+            int((rows->caretRect(caret).top() - shown.documentMargin()) / rows->rowPitch());
+        const int rowsThere = direction > 0 ? shown.lineCount() - 1 - caretRow : caretRow;
         if (rowsThere > page) {
             target = rowAway(direction * page);
             verticalScrollBar()->triggerAction(direction > 0 ? QAbstractSlider::SliderPageStepAdd
@@ -303,12 +302,12 @@ bool TMessageEditor::moveInLongParagraph(QKeyEvent* event, bool onlyAcrossRows)
 
 // The position `count` rows below the caret (above it when negative), at the caret's place
 // across the rows; -1 where there is no such row.
-int TMessageEditor::rowAway(int count) const
+int TMessageEditor::rowAway(int count)
 {
     const int caret = textCursor().position();
     const QRectF at = rows->caretRect(caret);
     if (caret != verticalMoveEnd)
-        const_cast<TMessageEditor*>(this)->goalX = at.left();
+        goalX = at.left();
     const qreal y = at.center().y() + count * rows->rowPitch();
     const qreal margin = document()->documentMargin();
     if (count == 0 || y < margin || y > rows->documentSize().height() - margin)

@@ -56,7 +56,7 @@ private:
     void editAtCaret(EditKind kind, const std::function<void(QTextCursor&)>& edit);
     void typeText(const QString& text);
     void moveCaret(int position, QTextCursor::MoveMode mode);
-    int rowAway(int rows) const;
+    int rowAway(int count);
     void followCaret();
     void showCaret();
 

@@ -63,17 +63,8 @@ std::vector<Piece> wrappedRows(qsizetype start, qsizetype length, const Paragrap
 // The width of a piece's text as shown, on one line; `keep` may keep its layout.
 qreal drawnWidth(const QString& text, const PieceRules& rules, const LaidOutRow& keep = {})
 {
-    QTextOption option = rules.option;
-    option.setWrapMode(QTextOption::NoWrap);
-    auto layout = std::make_unique<QTextLayout>(text, rules.font);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(bool(keep));
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLeadingIncluded(true);
-    line.setLineWidth(rules.width);
-    layout->endLayout();
-    const qreal width = line.naturalTextWidth();
+    std::unique_ptr<QTextLayout> layout = LayOutPiece(text, rules);
+    const qreal width = layout->lineAt(0).naturalTextWidth();
     if (keep)
         keep(text, std::move(layout));
     return width;
@@ -123,6 +114,22 @@ std::vector<Piece> unwrappedPieces(qsizetype start, qsizetype end, const Paragra
 }
 
 } // namespace
+
+std::unique_ptr<QTextLayout> LayOutPiece(const QString& text, const PieceRules& rules)
+{
+    QTextOption option = rules.option;
+    option.setWrapMode(QTextOption::NoWrap);
+    auto layout = std::make_unique<QTextLayout>(text, rules.font);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLeadingIncluded(true);
+    // As wide as the rows, which is where Qt's tab stops come from.
+    line.setLineWidth(rules.width);
+    layout->endLayout();
+    return layout;
+}
 
 void ParagraphRows::layOut(qsizetype length, const ParagraphReader& read, const PieceRules& rules)
 {

@@ -42,6 +42,9 @@ class QTextLayout;
 // Takes the layout of a piece of `text` laid out on its own, one line as wide as the rows.
 using LaidOutRow = std::function<void(const QString& text, std::unique_ptr<QTextLayout> layout)>;
 
+// A piece's text laid out as it is shown: on one line as wide as the rows, its glyphs kept.
+std::unique_ptr<QTextLayout> LayOutPiece(const QString& text, const PieceRules& rules);
+
 // Reads the characters of a paragraph from `start`, at most `length` of them.
 using ParagraphReader = std::function<QString(qsizetype start, qsizetype length)>;
 

@@ -298,17 +298,7 @@ const QTextLayout& TRowLayout::pieceLayout(const QTextBlock& block, qsizetype i)
         text.insert(composedAt - start, composed);
     if (QTextLayout* laidOut = pieceLayouts.object(text))
         return *laidOut;
-    auto* layout = new QTextLayout(text, shownFont);
-    QTextOption option = document()->defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    line.setLeadingIncluded(true);
-    // As wide as the rows, which is where Qt's tab stops come from.
-    line.setLineWidth(rowWidth());
-    layout->endLayout();
+    QTextLayout* layout = LayOutPiece(text, rules()).release();
     pieceLayouts.insert(text, layout);
     return *layout;
 }
