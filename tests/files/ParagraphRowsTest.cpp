@@ -78,10 +78,11 @@ void expectUnwrappedPieces(const TParagraph& paragraph)
         const Piece& piece = rows.piece(i);
         const qsizetype end = rows.pieceEnd(i);
         // Only an empty paragraph, or the row after a final line separator, is empty.
-        if (end == piece.start)
+        if (end == piece.start) {
             EXPECT_TRUE(text.isEmpty() ||
                         (i + 1 == rows.pieceCount() && i > 0 && rows.piece(i - 1).endsRow))
                 << "piece " << i;
+        }
         EXPECT_LE(end - piece.start, 300) << "piece " << i;
         clusters.setPosition(piece.start);
         EXPECT_TRUE(clusters.isAtBoundary()) << "piece " << i;
