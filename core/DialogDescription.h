@@ -18,4 +18,7 @@ struct DialogDescription
     std::size_t TargetIndex = 0; // index into DialogTargets
     // A chosen button's row; none leaves the choice to the dialog.
     std::optional<std::size_t> DefaultButton;
+    // The user's own caption for each button, in the order of the button table; empty: the
+    // standard one.
+    std::array<std::string, DialogButtonCount> Captions{};
 };

@@ -36,13 +36,14 @@ struct DialogTarget
     TypeSigns signs;
     bool hasHelpResult;      // mrHelp is declared
     bool takesDefaultButton; // MessageDlg's fifth argument exists
+    bool takesCaptions;      // buttons can be given captions of the program's own
 };
 
 inline constexpr std::array<DialogTarget, 6> DialogTargets{{
-    {"Delphi 12 and later", DialogLook::TaskDialog, Signs::WarningAndErrorOnly, true, true},
-    {"Delphi XE2 to 11", DialogLook::TaskDialog, Signs::TaskDialog, true, true},
-    {"Delphi 2007 to XE", DialogLook::TaskDialog, Signs::TaskDialog, false, true},
-    {"Delphi before 2007", DialogLook::ClassicForm, Signs::Classic, false, false},
-    {"Delphi XE2 and later, VCL style", DialogLook::ClassicForm, Signs::Classic, true, true},
-    {"Lazarus", DialogLook::LazarusForm, Signs::Lazarus, false, true},
+    {"Delphi 12 and later", DialogLook::TaskDialog, Signs::WarningAndErrorOnly, true, true, true},
+    {"Delphi XE2 to 11", DialogLook::TaskDialog, Signs::TaskDialog, true, true, false},
+    {"Delphi 2007 to XE", DialogLook::TaskDialog, Signs::TaskDialog, false, true, false},
+    {"Delphi before 2007", DialogLook::ClassicForm, Signs::Classic, false, false, false},
+    {"Delphi XE2 and later, VCL style", DialogLook::ClassicForm, Signs::Classic, true, true, false},
+    {"Lazarus", DialogLook::LazarusForm, Signs::Lazarus, false, true, true},
 }};
