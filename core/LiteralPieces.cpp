@@ -56,11 +56,18 @@ public:
         }
     }
 
+    // A character beyond the Basic Multilingual Plane is its UTF-16 pair (#56128#56321 for
+    // U+E0001), since Delphi takes codes up to 65535 only; the two stay in one piece.
     void controlCharacter(std::string_view, char32_t c)
     {
-        std::array<char, 8> code{'#'};
-        const auto digitsEnd =
-            std::to_chars(code.data() + 1, code.data() + code.size(), std::uint32_t(c)).ptr;
+        std::array<char, 14> code;
+        char* digitsEnd = code.data();
+        if (c > 0xffff) {
+            digitsEnd = appendCode(digitsEnd, 0xd800 + ((c - 0x10000) >> 10));
+            digitsEnd = appendCode(digitsEnd, 0xdc00 + ((c - 0x10000) & 0x3ff));
+        } else {
+            digitsEnd = appendCode(digitsEnd, c);
+        }
         const std::size_t length = digitsEnd - code.data();
         if (room() < length)
             nextPiece();
@@ -80,6 +87,21 @@ private:
     static constexpr std::string_view continuation = " +";
 
     std::size_t room() const { return LiteralPieceLimit - length_; }
+
+    // Writes the code of c at out, which has room for it, and returns its end. Delphi reads #128
+    // to #255 as characters of the system's ANSI code page, and four hexadecimal digits always
+    // as the Unicode character.
+    static char* appendCode(char* out, char32_t c)
+    {
+        if (c >= 0x80 && c <= 0xff) {
+            constexpr std::string_view digits = "0123456789ABCDEF";
+            for (const char digit : {'#', '$', '0', '0', digits[c >> 4], digits[c & 0xf]})
+                *out++ = digit;
+            return out;
+        }
+        *out = '#';
+        return std::to_chars(out + 1, out + 7, std::uint32_t(c)).ptr;
+    }
 
     void spreadText(std::string_view text)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CharacterCodeRanges.h"
+
 #include <bit>
 #include <cstddef>
 #include <string_view>
@@ -9,31 +11,27 @@
 #endif
 
 // A message line read as the elements of a Pascal string: plain text, characters beyond ASCII,
-// apostrophe pairs and control characters. Both the escaping and the splitting into literals of
-// limited length read lines this way, so they agree on where an element begins and ends.
+// apostrophe pairs and the characters written as character codes. Both the escaping and the
+// splitting into literals of limited length read lines this way, so they agree on where an element
+// begins and ends.
 
 namespace MessageElements {
 
-// Control characters cannot stand in a literal: ^Z ends a Pascal source and NUL reads as a blank.
-// The tab is the exception; it is what the user asked for and compiles as it is.
+// ASCII's control characters cannot stand in a literal: ^Z ends a Pascal source and NUL reads as
+// a blank. The tab is the exception; it is what the user asked for and compiles as it is.
 inline bool isControlCharacter(unsigned char c)
 {
-    return (c < 0x20 && c != '\t') || c == 0x7f;
+    return c < 0x80 && c != '\t' && isWrittenAsCharacterCode(c);
 }
 
-// Directional and invisible format characters: in the code they would reorder or hide what the
-// reader sees of it, so they are written as character codes as well. Zero for any other
-// sequence of the given UTF-8 bytes.
-inline char32_t formatCharacter(const char* text, std::size_t length)
+// The code point of a whole UTF-8 sequence.
+inline char32_t decode(const char* text, std::size_t length)
 {
-    if (length != 3)
-        return 0;
-    const auto byte = [text](int i) { return static_cast<unsigned char>(text[i]); };
-    const char32_t code = (char32_t(byte(0) & 0x0f) << 12) | (char32_t(byte(1) & 0x3f) << 6) |
-                          char32_t(byte(2) & 0x3f);
-    const bool format = (code >= 0x200b && code <= 0x200f) || (code >= 0x202a && code <= 0x202e) ||
-                        (code >= 0x2066 && code <= 0x2069) || code == 0xfeff;
-    return format ? code : 0;
+    const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    char32_t code = byte(0) & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (byte(i) & 0x3f);
+    return code;
 }
 
 // The first byte from text on that is not plain text (an apostrophe, a control character or a
@@ -84,8 +82,8 @@ inline std::size_t sequenceLength(const char* text, const char* end)
 // - character(std::string_view bytes, std::size_t units): one character beyond ASCII, whole;
 //   a character outside the Basic Multilingual Plane is two UTF-16 units, as Delphi counts it;
 // - apostrophePairs(std::size_t): a run of apostrophes as the pairs of a literal;
-// - controlCharacter(std::string_view bytes, char32_t code): a control or format character,
-//   which a literal cannot show as it is.
+// - controlCharacter(std::string_view bytes, char32_t code): a character of
+//   CharacterCodeRanges, the tab aside, which a literal cannot show as it is.
 template <class Visitor> void read(std::string_view line, Visitor& visitor)
 {
     const char* text = line.data();
@@ -114,8 +112,10 @@ template <class Visitor> void read(std::string_view line, Visitor& visitor)
             ++text;
         } else {
             const std::size_t length = sequenceLength(text, end);
-            if (const char32_t format = formatCharacter(text, length))
-                visitor.controlCharacter(std::string_view(text, length), format);
+            // A malformed byte goes on as it is.
+            if (const char32_t code = decode(text, length);
+                length > 1 && isWrittenAsCharacterCode(code))
+                visitor.controlCharacter(std::string_view(text, length), code);
             else
                 visitor.character(std::string_view(text, length), length == 4 ? 2 : 1);
             text += length;

@@ -2,6 +2,7 @@
 // type, buttons and help context that arrive, and the branch a result leads to, are checked
 // against what the description itself says.
 
+#include "CharacterCodeRanges.h"
 #include "DescribeDialog.h"
 #include "DialogCodeGenerator.h"
 #include "DialogTargets.h"
@@ -279,6 +280,22 @@ std::string longLine()
     return line;
 }
 
+// A line for each range of characters written as codes, with its first, middle and last
+// characters between plain text and an apostrophe.
+Lines everyCharacterCodeRange()
+{
+    Lines lines;
+    for (const CodeRange& range : CharacterCodeRanges) {
+        // Not first, where QString::fromUcs4 would take a byte-order mark for its own.
+        std::u32string line = U"<";
+        for (char32_t c : {range.first, char32_t((range.first + range.last) / 2), range.last})
+            line += c;
+        line += U'\'';
+        lines.push_back(Utf8Text(QString::fromUcs4(line.data(), line.size())).toStdString());
+    }
+    return lines;
+}
+
 const RoundTripCase cases[] = {
     RoundTripCase{"OneLineWithResultTest",
                   describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true)},
@@ -323,6 +340,8 @@ const RoundTripCase cases[] = {
                   describe({"abc\u202Edef", "\u202A\u202B\u202C\u202D", "\u2066\u2067\u2068\u2069'",
                             "\u200B\u200C\u200D\u200E\u200F", "\uFEFF", repeated(300, "\u202E")},
                            Information, {OK}, false)},
+    RoundTripCase{"EveryCharacterCodeRange",
+                  describe(everyCharacterCodeRange(), Warning, {OK}, false)},
     RoundTripCase{"LengthsAroundTheLimit",
                   describe({repeated(255, "a"), repeated(256, "b"), repeated(510, "c"),
                             repeated(511, "d"), repeated(6000, "e"), repeated(300, "\x1a")},

@@ -16,6 +16,11 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool isCodeCharacter(char c)
+{
+    return isDigit(c) || c == '$' || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
 } // namespace
 
 std::vector<std::size_t> stringConstantLengths(std::string_view line)
@@ -40,7 +45,7 @@ std::vector<std::size_t> stringConstantLengths(std::string_view line)
             }
         } else if (line[i] == '#') {
             const std::size_t start = i;
-            for (++i; i < line.size() && isDigit(line[i]);)
+            for (++i; i < line.size() && isCodeCharacter(line[i]);)
                 ++i;
             length = i - start;
         } else {

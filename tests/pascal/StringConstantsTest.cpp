@@ -28,6 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, StringConstantLengths,
                                          ConstantsCase{"'x'#26'y' +", {5}},
                                          ConstantsCase{"#1#2, ", {4}},
                                          ConstantsCase{"'a'#127", {5}},
+                                         ConstantsCase{"#$0085'b'#$00AD, ", {13}},
                                          ConstantsCase{" + #13#10 + 'b'", {6, 1}},
                                          ConstantsCase{"'a + #13#10 + ''b' + 'c'", {16, 1}},
                                          ConstantsCase{"'é日😀' +", {4}}));
