@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -193,6 +194,76 @@ TEST_P(InstallRoundTrip, UninstallKeepsTheProgramFolderWhileItHoldsFilesOfItsOwn
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefixes, InstallRoundTrip, testing::ValuesIn(prefixCases), NamedCase());
+
+// A file the user changed after the install, and how.
+struct ChangedFile : NamedRow
+{
+    const char* path; // under the prefix
+    void (*change)(const QString& path);
+};
+
+void newContent(const QString& path)
+{
+    QFile::remove(path);
+    writeFile(path, "the user's own\n");
+}
+
+void editedInPlace(const QString& path)
+{
+    writeFile(path, readFile(path) + "# the user's line\n");
+}
+
+void linkElsewhere(const QString& path)
+{
+    QFile::remove(path);
+    QFile::link(QStringLiteral("/usr/bin/true"), path);
+}
+
+// What is at the path: a link's target, or a file's content.
+QByteArray whatIsAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget().toUtf8() : readFile(path);
+}
+
+class UninstallAfterAChange : public testing::TestWithParam<ChangedFile>
+{
+};
+
+TEST_P(UninstallAfterAChange, KeepsTheChangedFileAndSaysSo)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = root.filePath(QStringLiteral("prefix"));
+    ASSERT_EQ(Install(prefix).exitCode, 0);
+    const QString changed = prefix + QLatin1Char('/') + QLatin1String(GetParam().path);
+    GetParam().change(changed);
+    const QByteArray users = whatIsAt(changed);
+
+    const RunResult uninstall = Uninstall(prefix);
+    EXPECT_EQ(uninstall.exitCode, 0) << uninstall.output.toStdString();
+    EXPECT_TRUE(uninstall.output.contains(changed + QStringLiteral(", which has changed")))
+        << uninstall.output.toStdString();
+    EXPECT_EQ(whatIsAt(changed), users);
+    QStringList files;
+    for (const QString& path : TreeOf(prefix)) {
+        if (!path.endsWith(QLatin1Char('/')))
+            files.append(path);
+    }
+    EXPECT_EQ(files, QStringList{QLatin1String(GetParam().path)});
+}
+
+const ChangedFile changedFiles[] = {
+    {"ReplacedIcon", "share/icons/hicolor/32x32/apps/org.brevane.Brevane.png", newContent},
+    {"EditedEntry", "share/applications/org.brevane.Brevane.desktop", editedInPlace},
+    {"ReplacedProgram", "lib/brevane/Brevane", newContent},
+    {"CommandLinkedElsewhere", "bin/brevane", linkElsewhere},
+    {"CommandReplacedByAFile", "bin/brevane", newContent},
+    {"MetadataReplacedByALink", "share/metainfo/org.brevane.Brevane.metainfo.xml", linkElsewhere},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, UninstallAfterAChange, testing::ValuesIn(changedFiles),
+                         NamedCase());
 
 struct FailingCall : NamedRow
 {
