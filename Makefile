@@ -5,6 +5,10 @@ JOBS ?= $(shell nproc)
 
 .PHONY: configure program run screenshot build test test-sanitize bench clean
 
+# Goals given together run one after another whatever -j, as most of them configure and build the
+# same folder; each build still runs its own $(JOBS) jobs.
+.NOTPARALLEL:
+
 # Each command installs its packages, then configures, then builds, in one recipe, so that no
 # -j runs a configure beside the install it needs.
 RELEASE = -DCMAKE_BUILD_TYPE=RelWithDebInfo
