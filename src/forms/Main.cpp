@@ -40,6 +40,13 @@ namespace {
 // start. It is kept by caption, so that it survives rows added to the table.
 const QString TargetSetting = QStringLiteral("target");
 
+// Under the program's name alone, "Brevane.conf" in the user's configuration folder; with no
+// organization name Qt would file it under "Unknown Organization".
+QString settingsName()
+{
+    return QCoreApplication::applicationName();
+}
+
 const QStringList SaveFileTypes{QStringLiteral("Text file (*.txt)"),
                                 QStringLiteral("Pascal file (*.pas)")};
 
@@ -174,14 +181,15 @@ void TForm1::FormCreate()
 
 void TForm1::rememberedTarget()
 {
-    const int remembered = ui->ComboBox1->findText(QSettings().value(TargetSetting).toString());
+    const int remembered =
+        ui->ComboBox1->findText(QSettings(settingsName()).value(TargetSetting).toString());
     if (remembered >= 0)
         ui->ComboBox1->setCurrentIndex(remembered);
 }
 
 void TForm1::ComboBox1Select()
 {
-    QSettings().setValue(TargetSetting, ui->ComboBox1->currentText());
+    QSettings(settingsName()).setValue(TargetSetting, ui->ComboBox1->currentText());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

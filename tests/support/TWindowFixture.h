@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         // Each window starts as on a first run; the test program's settings are its own.
-        QSettings().clear();
+        QSettings(QCoreApplication::applicationName()).clear();
         form = std::make_unique<TForm1>(shellLauncher());
         about = new TAboutBox(form.get());
         form->setAboutBox(about);

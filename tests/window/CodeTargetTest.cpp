@@ -385,15 +385,15 @@ TEST_F(CodeTarget, TheChosenTargetIsThereAtTheNextStart)
     form = std::make_unique<TForm1>(launcher);
     EXPECT_EQ(targets()->currentText(), "Lazarus");
 
-    const QSettings settings;
-    EXPECT_TRUE(settings.fileName().startsWith(QFile::decodeName(qgetenv("XDG_CONFIG_HOME"))))
-        << settings.fileName().toStdString();
+    const QSettings settings(QCoreApplication::applicationName());
+    EXPECT_EQ(settings.fileName(),
+              QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Brevane.conf"));
     EXPECT_EQ(settings.allKeys(), QStringList{"target"});
 }
 
 TEST_F(CodeTarget, ATargetNoLongerListedStartsWithTheFirst)
 {
-    QSettings().setValue("target", "Delphi XE2 to 11");
+    QSettings(QCoreApplication::applicationName()).setValue("target", "Delphi XE2 to 11");
     form->close();
     form = std::make_unique<TForm1>(launcher);
     EXPECT_EQ(targets()->currentIndex(), 0);
