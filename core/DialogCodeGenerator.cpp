@@ -1,11 +1,12 @@
 #include "DialogCodeGenerator.h"
 
-#include "DialogTargets.h"
+#include "DialogAnswers.h"
 #include "EscapeApostrophes.h"
 #include "LiteralPieces.h"
 #include "MessageElements.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace {
@@ -19,17 +20,132 @@ void extendLine(TWorkBuffer& buffer, std::size_t index, std::string_view text)
     buffer.replace(index, std::move(extended));
 }
 
-std::string buttonList(const DialogDescription& description)
+// The arguments after the message, which may run over several code lines where a caption is
+// longer than a literal may be.
+class TArguments
 {
-    std::string list;
+public:
+    explicit TArguments(std::string_view text) : lines_{std::string(text)} {}
+
+    TArguments& text(std::string_view text)
+    {
+        lines_.back().append(text);
+        return *this;
+    }
+
+    // A caption is shown exactly as typed: every apostrophe is doubled in the literal.
+    TArguments& caption(std::string_view caption, std::string_view around = {})
+    {
+        if (!around.empty())
+            text(around).text("(");
+        std::string escaped;
+        escaped.reserve(caption.size() + 2);
+        for (char c : caption) {
+            escaped += c;
+            if (c == '\'')
+                escaped += c;
+        }
+        TWorkBuffer pieces;
+        appendLiteralPieces(pieces, {}, escaped, {});
+        lines_.back().append(pieces.lines().front());
+        lines_.insert(lines_.end(), pieces.lines().begin() + 1, pieces.lines().end());
+        if (!around.empty())
+            text(")");
+        return *this;
+    }
+
+    // The first line continues line k of the buffer, the others follow it.
+    void appendTo(TWorkBuffer& buffer, std::size_t k) &&
+    {
+        extendLine(buffer, k, lines_.front());
+        for (std::size_t i = 1; i < lines_.size(); ++i)
+            buffer.append(std::move(lines_[i]));
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+void addSeparator(TArguments& arguments, bool& first)
+{
+    if (!first)
+        arguments.text(", ");
+    first = false;
+}
+
+// MessageDlg's set of buttons, its default button where the target takes one, and from 10.4 one
+// caption per button in the order of TMsgDlgBtn, which the button table keeps.
+void addVclButtons(TArguments& arguments, const DialogDescription& description)
+{
+    const DialogTarget& target = TargetOf(description);
+    bool first = true;
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (!description.ButtonSelected[i])
             continue;
-        if (!list.empty())
-            list += ", ";
-        list += DialogButtons[i].name;
+        addSeparator(arguments, first);
+        arguments.text(DialogButtons[i].name);
     }
-    return list;
+    arguments.text("], 0");
+    if (!HasOwnCaptions(description)) {
+        if (description.DefaultButton && target.takesDefaultButton)
+            arguments.text(", ").text(DialogButtons[*description.DefaultButton].name);
+        return;
+    }
+    // The sixth argument needs the fifth: Automatic names the button the dialog picks itself,
+    // or the first, which has the focus when it picks none.
+    const std::size_t firstChosen = std::size_t(
+        std::find(description.ButtonSelected.begin(), description.ButtonSelected.end(), true) -
+        description.ButtonSelected.begin());
+    arguments.text(", ").text(
+        DialogButtons[DefaultButtonOf(description).value_or(firstChosen)].name);
+    arguments.text(", [");
+    first = true;
+    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+        if (!description.ButtonSelected[i])
+            continue;
+        addSeparator(arguments, first);
+        arguments.caption(ShownCaption(description, i));
+    }
+    arguments.text("]");
+}
+
+bool beyondAscii(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// QuestionDlg's buttons: each result, its caption where it has one, and 'IsDefault' after the
+// default button where one is chosen. A literal beyond ASCII is a UnicodeString constant where
+// the source is read as UTF-8, and QuestionDlg raises an exception for one; UTF8Encode makes it
+// the UTF-8 AnsiString the LCL reads.
+void addLclButtons(TArguments& arguments, const DialogDescription& description)
+{
+    bool first = true;
+    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+        if (!description.ButtonSelected[i])
+            continue;
+        addSeparator(arguments, first);
+        arguments.text(DialogButtons[i].resultName);
+        if (!description.Captions[i].empty())
+            arguments.text(", ").caption(description.Captions[i],
+                                         beyondAscii(description.Captions[i]) ? "UTF8Encode" : "");
+        if (description.DefaultButton == i)
+            arguments.text(", 'IsDefault'");
+    }
+    arguments.text("], 0");
+}
+
+// QuestionDlg takes these, in any case, for options rather than captions.
+bool isQuestionDlgOption(std::string_view caption)
+{
+    const auto sameLetters = [](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) ==
+                   std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    return sameLetters(caption, "IsDefault") || sameLetters(caption, "IsCancel");
 }
 
 // The window never asks for these, but other callers may, and the code would not compile.
@@ -43,12 +159,23 @@ void rejectUnwritable(const DialogDescription& description)
         std::none_of(description.ButtonSelected.begin(), description.ButtonSelected.end(),
                      [](bool b) { return b; }))
         throw std::invalid_argument("A result test needs at least one button");
-    if (description.TargetIndex >= DialogTargets.size())
-        throw std::invalid_argument("There is no target " +
-                                    std::to_string(description.TargetIndex) + " to write code for");
+    const DialogTarget& target = TargetOf(description);
     if (description.DefaultButton && !(*description.DefaultButton < DialogButtonCount &&
                                        description.ButtonSelected[*description.DefaultButton]))
         throw std::invalid_argument("The default button is not one of the chosen buttons");
+    if (target.look == DialogLook::LazarusForm && HasOwnCaptions(description) &&
+        description.ButtonSelected[ButtonRow::Help])
+        throw std::invalid_argument(
+            "The LCL's QuestionDlg, which gives buttons their own captions, has no Help button: "
+            "leave out Help or the captions");
+    if (target.look == DialogLook::LazarusForm && HasOwnCaptions(description)) {
+        for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+            if (description.ButtonSelected[i] && isQuestionDlgOption(description.Captions[i]))
+                throw std::invalid_argument("QuestionDlg reads the caption \"" +
+                                            description.Captions[i] +
+                                            "\" as an option, not as a caption");
+        }
+    }
 }
 
 // A line's elements as text, each apostrophe pair written as the given number of apostrophes and
@@ -102,7 +229,10 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
                                                    TWorkBuffer& buffer)
 {
     rejectUnwritable(description);
-    const DialogTarget& target = DialogTargets[description.TargetIndex];
+    const DialogTarget& target = TargetOf(description);
+    // Lazarus gives buttons their own captions through QuestionDlg, whose first argument is the
+    // title: empty, the dialog type's own.
+    const bool questionDlg = target.look == DialogLook::LazarusForm && HasOwnCaptions(description);
 
     // A branch for every result the program can get and the target declares; Help's never comes.
     std::vector<std::string_view> branches;
@@ -116,7 +246,8 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
     const std::size_t n = message.size();
 
     buffer.clear();
-    const std::string opening = resultTest ? "Case MessageDlg (" : "MessageDlg (";
+    const std::string opening = std::string(resultTest ? "Case " : "") +
+                                (questionDlg ? "QuestionDlg ('', " : "MessageDlg (");
 
     // Each message line is a literal of its own, or several pieces joined by " +" when it is long;
     // the later lines are joined by a line break, and the last one ends the message argument.
@@ -128,13 +259,14 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
 
     // The type and buttons continue the message's last code line, except after a one-line
     // message, where they start a line of their own.
-    std::string arguments = std::string(DialogTypes[description.DialogTypeIndex].typeText) +
-                            buttonList(description) + "], 0";
-    if (description.DefaultButton && target.takesDefaultButton)
-        arguments.append(", ").append(DialogButtons[*description.DefaultButton].name);
-    arguments += resultTest ? ") of " : ");";
+    TArguments arguments(DialogTypes[description.DialogTypeIndex].typeText);
+    if (questionDlg)
+        addLclButtons(arguments, description);
+    else
+        addVclButtons(arguments, description);
+    arguments.text(resultTest ? ") of " : ");");
     const std::size_t k = n == 1 ? buffer.lines().size() : buffer.lines().size() - 1;
-    extendLine(buffer, k, arguments);
+    std::move(arguments).appendTo(buffer, k);
     if (!resultTest)
         return buffer.lines();
 

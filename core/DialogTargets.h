@@ -3,6 +3,8 @@
 #include "DialogTables.h"
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 // How a program's MessageDlg draws its dialog.
@@ -23,6 +25,9 @@ using enum DialogSign;
 inline constexpr TypeSigns Classic{Question, None, Error, Information, Warning};
 // A task dialog has no question sign.
 inline constexpr TypeSigns TaskDialog{Information, None, Error, Information, Warning};
+// The VCL's MsgDlgIcons of 11.3: a confirmation shows the warning sign.
+inline constexpr TypeSigns ConfirmationWarns{Warning, None, Error, Information, Warning};
+// MsgDlgIcons from 12.0 on.
 inline constexpr TypeSigns WarningAndErrorOnly{None, None, Error, None, Warning};
 // GTK's message dialog shows the information sign for a custom one.
 inline constexpr TypeSigns Lazarus{Question, Information, Error, Information, Warning};
@@ -39,11 +44,56 @@ struct DialogTarget
     bool takesCaptions;      // buttons can be given captions of the program's own
 };
 
-inline constexpr std::array<DialogTarget, 6> DialogTargets{{
+// The VCL takes captions from 10.4 on (MessageDlg's sixth argument); the LCL through QuestionDlg.
+inline constexpr std::array<DialogTarget, 9> DialogTargets{{
     {"Delphi 12 and later", DialogLook::TaskDialog, Signs::WarningAndErrorOnly, true, true, true},
-    {"Delphi XE2 to 11", DialogLook::TaskDialog, Signs::TaskDialog, true, true, false},
+    {"Delphi 11.3", DialogLook::TaskDialog, Signs::ConfirmationWarns, true, true, true},
+    {"Delphi 10.4 to 11.2", DialogLook::TaskDialog, Signs::TaskDialog, true, true, true},
+    {"Delphi XE2 to 10.3", DialogLook::TaskDialog, Signs::TaskDialog, true, true, false},
     {"Delphi 2007 to XE", DialogLook::TaskDialog, Signs::TaskDialog, false, true, false},
     {"Delphi before 2007", DialogLook::ClassicForm, Signs::Classic, false, false, false},
-    {"Delphi XE2 and later, VCL style", DialogLook::ClassicForm, Signs::Classic, true, true, false},
+    {"Delphi 10.4 and later, VCL style", DialogLook::ClassicForm, Signs::Classic, true, true, true},
+    {"Delphi XE2 to 10.3, VCL style", DialogLook::ClassicForm, Signs::Classic, true, true, false},
     {"Lazarus", DialogLook::LazarusForm, Signs::Lazarus, false, true, true},
 }};
+
+// What a look's dialog does with its buttons and keys.
+struct LookAnswers
+{
+    // The first chosen of these is the default button when the call names none.
+    std::span<const std::size_t> defaultOrder;
+    // The first chosen of these answers Escape, which does nothing without one; empty: Escape
+    // cancels the dialog, as the close box always does.
+    std::span<const std::size_t> escapeOrder;
+    bool helpCloses;      // with mrNone; otherwise Help opens the help and the dialog stays
+    bool helpAloneGetsOk; // a dialog with only Help adds OK
+};
+
+namespace AnswerOrders {
+inline constexpr std::size_t Vcl[] = {ButtonRow::OK, ButtonRow::Yes, ButtonRow::Retry};
+inline constexpr std::size_t VclEscape[] = {ButtonRow::Cancel, ButtonRow::No, ButtonRow::OK};
+// The LCL looks for the default in this order; QuestionDlg for the same but Help, which it
+// cannot show.
+inline constexpr std::size_t Lcl[] = {ButtonRow::Yes,    ButtonRow::OK,      ButtonRow::YesToAll,
+                                      ButtonRow::All,    ButtonRow::Retry,   ButtonRow::Cancel,
+                                      ButtonRow::No,     ButtonRow::NoToAll, ButtonRow::Abort,
+                                      ButtonRow::Ignore, ButtonRow::Help};
+} // namespace AnswerOrders
+
+inline constexpr LookAnswers TaskDialogAnswers{AnswerOrders::Vcl, {}, false, false};
+inline constexpr LookAnswers ClassicFormAnswers{AnswerOrders::Vcl, AnswerOrders::VclEscape, false,
+                                                false};
+inline constexpr LookAnswers LazarusFormAnswers{AnswerOrders::Lcl, {}, true, true};
+
+inline constexpr const LookAnswers& AnswersOf(DialogLook look)
+{
+    switch (look) {
+    case DialogLook::TaskDialog:
+        return TaskDialogAnswers;
+    case DialogLook::ClassicForm:
+        return ClassicFormAnswers;
+    case DialogLook::LazarusForm:
+        return LazarusFormAnswers;
+    }
+    return ClassicFormAnswers;
+}

@@ -2,9 +2,10 @@
 #include "ui_Main.h"
 
 #include "About.h"
+#include "ButtonCaptions.h"
 #include "CodeFile.h"
+#include "DialogAnswers.h"
 #include "DialogCodeGenerator.h"
-#include "DialogTargets.h"
 #include "EditorLines.h"
 #include "ErrorBox.h"
 #include "FreedMemory.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStyle>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -33,6 +35,17 @@
 #include <stdexcept>
 
 namespace {
+
+// The one setting kept between runs: Lazarus users would otherwise choose their target at every
+// start. It is kept by caption, so that it survives rows added to the table.
+const QString TargetSetting = QStringLiteral("target");
+
+// Under the program's name alone, "Brevane.conf" in the user's configuration folder; with no
+// organization name Qt would file it under "Unknown Organization".
+QString settingsName()
+{
+    return QCoreApplication::applicationName();
+}
 
 const QStringList SaveFileTypes{QStringLiteral("Text file (*.txt)"),
                                 QStringLiteral("Pascal file (*.pas)")};
@@ -162,7 +175,21 @@ void TForm1::FormCreate()
 
     for (const DialogTarget& target : DialogTargets)
         ui->ComboBox1->addItem(FromUtf8(target.caption));
+    rememberedTarget();
     CheckBoxesClick();
+}
+
+void TForm1::rememberedTarget()
+{
+    const int remembered =
+        ui->ComboBox1->findText(QSettings(settingsName()).value(TargetSetting).toString());
+    if (remembered >= 0)
+        ui->ComboBox1->setCurrentIndex(remembered);
+}
+
+void TForm1::ComboBox1Select()
+{
+    QSettings(settingsName()).setValue(TargetSetting, ui->ComboBox1->currentText());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -266,8 +293,15 @@ int TForm1::selectedDialogType() const
 
 DialogDescription TForm1::dialogDescription() const
 {
-    DialogDescription description;
+    DialogDescription description = choices();
     description.MessageLines = GeneratorLines(EditorLines(*ui->Memo1));
+    return description;
+}
+
+// Everything the user chose but the message, which may be megabytes long.
+DialogDescription TForm1::choices() const
+{
+    DialogDescription description;
     description.DialogTypeIndex = selectedDialogType();
     for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
         description.ButtonSelected[i] = CheckBoxes[i]->isChecked();
@@ -275,6 +309,7 @@ DialogDescription TForm1::dialogDescription() const
     description.TargetIndex = std::size_t(ui->ComboBox1->currentIndex());
     if (const QVariant button = ui->ComboBox2->currentData(); button.isValid())
         description.DefaultButton = button.value<std::size_t>();
+    description.Captions = OwnCaptions;
     return description;
 }
 
@@ -330,15 +365,53 @@ void TForm1::CheckBoxesClick()
     }
     ui->ComboBox2->setCurrentIndex(chosen.isValid() ? std::max(ui->ComboBox2->findData(chosen), 0)
                                                     : 0);
+    showEscapeAnswer();
 }
 
 void TForm1::ComboBox1Change()
 {
-    const bool takesDefault =
-        DialogTargets[std::size_t(ui->ComboBox1->currentIndex())].takesDefaultButton;
-    if (!takesDefault)
+    const DialogTarget& target = DialogTargets[std::size_t(ui->ComboBox1->currentIndex())];
+    if (!target.takesDefaultButton)
         ui->ComboBox2->setCurrentIndex(0);
-    ui->ComboBox2->setEnabled(takesDefault);
+    ui->ComboBox2->setEnabled(target.takesDefaultButton);
+    ui->Button12->setEnabled(target.takesCaptions);
+    ui->Button12->setToolTip(
+        target.takesCaptions
+            ? QStringLiteral("Give the checked buttons captions of your own")
+            : QStringLiteral("The MessageDlg of %1 takes no captions of the program's own; "
+                             "Delphi 10.4 and later and Lazarus do")
+                  .arg(FromUtf8(target.caption)));
+    showEscapeAnswer();
+}
+
+void TForm1::ComboBox2Change()
+{
+    showEscapeAnswer();
+}
+
+// What Escape and the close box return, by the rules the preview follows.
+void TForm1::showEscapeAnswer()
+{
+    if (ui->ComboBox1->currentIndex() < 0)
+        return;
+    const DialogDescription description = choices();
+    ui->Label10->setText(FromUtf8(EscapeSummary(description)));
+    const EscapeAnswer escape = EscapeAnswerOf(description);
+    ui->Label10->setToolTip(
+        !escape.cancels && !escape.button
+            ? QStringLiteral("No Cancel, No or OK button answers Escape, which does nothing; the "
+                             "close box gives mrCancel")
+            : QString());
+}
+
+void TForm1::Button12Click()
+{
+    ReportingErrors([this] {
+        ButtonControl();
+        TButtonCaptionsDialog captions(choices(), this);
+        if (captions.exec() == QDialog::Accepted)
+            OwnCaptions = captions.captions();
+    });
 }
 
 void TForm1::Memo2Change()

@@ -58,6 +58,9 @@ private slots:
     void Button11Click();
     void CheckBoxesClick();
     void ComboBox1Change();
+    void ComboBox1Select();
+    void ComboBox2Change();
+    void Button12Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +73,9 @@ private:
     void CreateMessageDlg();
     void ButtonControl();
     DialogDescription dialogDescription() const;
+    DialogDescription choices() const;
+    void showEscapeAnswer();
+    void rememberedTarget();
     void showPreviewResult(const QString& result);
     int selectedDialogType() const;
     void askToOpenFolderOf(const THandOffFile::Leftover& leftover);
@@ -81,6 +87,8 @@ private:
     // The button boxes in table order. Not a button group: Qt makes a group's check boxes a
     // single tab stop, and each box is a tab stop of its own.
     std::array<QCheckBox*, DialogButtonCount> CheckBoxes{};
+    // The buttons' captions of the program's own, kept while the boxes and target change.
+    std::array<std::string, DialogButtonCount> OwnCaptions{};
     TWorkBuffer workBuffer;
     QFileDialog* SaveDialog1 = nullptr;
     TCodePrinter printer;

@@ -1,6 +1,9 @@
 #include "TBrevaneApplication.h"
 
 #include "ErrorBox.h"
+#include "NamedListAccessible.h"
+
+#include <QAccessible>
 
 TBrevaneApplication::TBrevaneApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -8,6 +11,7 @@ TBrevaneApplication::TBrevaneApplication(int& argc, char** argv) : QApplication(
     // The display name follows the name; set on its own, Qt would append it to every window's
     // title.
     setApplicationName(QStringLiteral("Brevane"));
+    QAccessible::installFactory(NamedListAccessible);
 }
 
 bool TBrevaneApplication::notify(QObject* receiver, QEvent* event)

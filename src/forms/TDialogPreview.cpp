@@ -1,7 +1,7 @@
 #include "TDialogPreview.h"
 
+#include "DialogAnswers.h"
 #include "DialogCodeGenerator.h"
-#include "DialogTargets.h"
 #include "PreviewLayouts.h"
 #include "TWrappingEditor.h"
 #include "Utf8Text.h"
@@ -16,20 +16,12 @@
 
 using namespace ButtonRow;
 
-// What a look's dialog does with its buttons and keys, and how it is drawn.
+// How a look's dialog is drawn and takes its keys; what it answers is the look's LookAnswers.
 struct LookRules
 {
-    std::string_view DialogButton::*caption;
     std::string_view DialogType::*title;
     bool untitledTakesProgramName;
-    // The first chosen of these is the default button when the call names none.
-    std::vector<std::size_t> defaultOrder;
-    // The first chosen of these answers Escape, which does nothing without one; empty: Escape
-    // cancels the dialog.
-    std::vector<std::size_t> escapeOrder;
-    bool helpCloses;           // with mrNone; otherwise Help opens the help and the dialog stays
     bool rightToLeft;          // the buttons stand in the table's order from the right
-    bool helpAloneGetsOk;      // a dialog with only Help adds OK
     bool accessKeysWithoutAlt; // as in a dialog without an edit control
     std::vector<std::pair<std::size_t, QStyle::StandardPixmap>> buttonImages;
     void (*layOut)(const PreviewParts&);
@@ -38,28 +30,18 @@ struct LookRules
 namespace {
 
 const LookRules taskDialog{
-    .caption = &DialogButton::vclCaption,
     .title = &DialogType::title,
     .untitledTakesProgramName = true,
-    .defaultOrder = {OK, Yes, Retry},
-    .escapeOrder = {},
-    .helpCloses = false,
     .rightToLeft = false,
-    .helpAloneGetsOk = false,
     .accessKeysWithoutAlt = true,
     .buttonImages = {},
     .layOut = LayOutTaskDialog,
 };
 
 const LookRules classicForm{
-    .caption = &DialogButton::vclCaption,
     .title = &DialogType::title,
     .untitledTakesProgramName = true,
-    .defaultOrder = {OK, Yes, Retry},
-    .escapeOrder = {Cancel, No, OK},
-    .helpCloses = false,
     .rightToLeft = false,
-    .helpAloneGetsOk = false,
     .accessKeysWithoutAlt = true,
     .buttonImages = {},
     .layOut = LayOutClassicForm,
@@ -67,14 +49,9 @@ const LookRules classicForm{
 
 // As GTK2's message dialog shows the LCL's buttons; its stock buttons carry pictures.
 const LookRules lazarusForm{
-    .caption = &DialogButton::lclCaption,
     .title = &DialogType::lclTitle,
     .untitledTakesProgramName = false,
-    .defaultOrder = {Yes, OK, YesToAll, All, Retry, Cancel, No, NoToAll, Abort, Ignore, Help},
-    .escapeOrder = {},
-    .helpCloses = true,
     .rightToLeft = true,
-    .helpAloneGetsOk = true,
     .accessKeysWithoutAlt = false,
     .buttonImages = {{Yes, QStyle::SP_DialogYesButton},
                      {No, QStyle::SP_DialogNoButton},
@@ -86,9 +63,7 @@ const LookRules lazarusForm{
 
 const LookRules& rulesFor(const DialogDescription& description)
 {
-    if (description.TargetIndex >= DialogTargets.size())
-        throw std::invalid_argument("There is no target to preview the dialog for");
-    switch (DialogTargets[description.TargetIndex].look) {
+    switch (TargetOf(description).look) {
     case DialogLook::TaskDialog:
         return taskDialog;
     case DialogLook::ClassicForm:
@@ -151,22 +126,13 @@ QString inShownPieces(const QString& shown)
     return pieces;
 }
 
-std::optional<std::size_t> firstChosen(const std::array<bool, DialogButtonCount>& chosen,
-                                       const std::vector<std::size_t>& order)
-{
-    for (std::size_t button : order) {
-        if (chosen[button])
-            return button;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      rules(rulesFor(description)), answerName(QStringLiteral("mrCancel"))
+      rules(rulesFor(description)), answers(AnswersOf(TargetOf(description).look)),
+      answerName(QStringLiteral("mrCancel"))
 {
     if (description.DialogTypeIndex < 0 || description.DialogTypeIndex >= int(DialogTypes.size()))
         throw std::invalid_argument("There is no dialog type to preview");
@@ -204,21 +170,14 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
 
 void TDialogPreview::addButtons(const DialogDescription& description)
 {
-    std::array<bool, DialogButtonCount> shown = description.ButtonSelected;
-    if (rules.helpAloneGetsOk && std::count(shown.begin(), shown.end(), true) == 1 && shown[Help])
-        shown[OK] = true;
-
-    const bool namedDefault = description.DefaultButton &&
-                              DialogTargets[description.TargetIndex].takesDefaultButton &&
-                              shown[*description.DefaultButton];
-    const std::optional<std::size_t> defaultButton =
-        namedDefault ? description.DefaultButton : firstChosen(shown, rules.defaultOrder);
-    escapeButton = firstChosen(shown, rules.escapeOrder);
+    const std::array<bool, DialogButtonCount> shown = ShownButtons(description);
+    const std::optional<std::size_t> defaultButton = DefaultButtonOf(description);
+    escape = EscapeAnswerOf(description);
 
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (!shown[i])
             continue;
-        buttons[i] = new QPushButton(FromUtf8(DialogButtons[i].*rules.caption), this);
+        buttons[i] = new QPushButton(FromUtf8(ShownCaption(description, i)), this);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
     }
     for (const auto& [row, image] : rules.buttonImages) {
@@ -239,7 +198,7 @@ void TDialogPreview::answerWith(std::size_t button)
 {
     if (button == Help) {
         // In a Delphi program Help opens the help; its result is never returned.
-        if (!rules.helpCloses)
+        if (!answers.helpCloses)
             return;
         answerName = QStringLiteral("mrNone");
     } else {
@@ -256,9 +215,9 @@ void TDialogPreview::reject()
 
 void TDialogPreview::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && !rules.escapeOrder.empty()) {
-        if (escapeButton)
-            buttons[*escapeButton]->click();
+    if (event->key() == Qt::Key_Escape && !escape.cancels) {
+        if (escape.button)
+            buttons[*escape.button]->click();
         event->accept();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogAnswers.h"
 #include "DialogDescription.h"
 
 #include <QDialog>
@@ -35,7 +36,8 @@ private:
     void pressAccessKey(QKeyEvent* event);
 
     const LookRules& rules;
+    const LookAnswers& answers;
     std::array<QPushButton*, DialogButtonCount> buttons{}; // null where not shown
-    std::optional<std::size_t> escapeButton;
+    EscapeAnswer escape;
     QString answerName;
 };

@@ -204,6 +204,71 @@ INSTANTIATE_TEST_SUITE_P(
                        "end;"}}),
     NamedCase());
 
+const std::string caption300(300, 'c');
+
+// Captions of the program's own: QuestionDlg for Lazarus, MessageDlg's sixth argument from
+// Delphi 10.4 on, and the plain call where no chosen button has one or the target takes none.
+INSTANTIATE_TEST_SUITE_P(
+    Captions, GeneratorTable,
+    testing::Values(
+        GeneratorCase{"QuestionDlgWithACaptionAfterEachResult",
+                      withCaptions(forTarget(describe({"Save changes?"}, Confirmation,
+                                                      {Yes, No, Cancel}, false),
+                                             Lazarus),
+                                   {{Yes, "Save"}, {No, "Don't Save"}}),
+                      {"QuestionDlg ('', 'Save changes?', ",
+                       "mtConfirmation, [mrYes, 'Save', mrNo, 'Don''t Save', mrCancel], 0);"}},
+        GeneratorCase{
+            "QuestionDlgCaseWithIsDefaultAfterTheCaption",
+            withCaptions(forTarget(describe({"a", "b"}, Warning, {Yes, No}, true), Lazarus, No),
+                         {{No, "&Keep"}}),
+            {"Case QuestionDlg ('', 'a'",
+             " + #13#10 + 'b', mtWarning, [mrYes, mrNo, '&Keep', 'IsDefault'], 0) of ",
+             "  mrYes:", "    begin", "    end;", "  mrNo:", "    begin", "    end;", "end;"}},
+        GeneratorCase{
+            "QuestionDlgDefaultWithoutCaption",
+            withCaptions(forTarget(describe({}, Error, {Abort, Retry}, false), Lazarus, Abort),
+                         {{Retry, "Try again"}}),
+            {"QuestionDlg ('', '', mtError, [mrAbort, 'IsDefault', mrRetry, 'Try again'], 0);"}},
+        GeneratorCase{"DelphiCaptionsForEveryButtonWithTheDialogsOwnDefault",
+                      withCaptions(forTarget(describe({"Overwrite the file?"}, Warning,
+                                                      {Yes, No, Cancel}, false),
+                                             Delphi12),
+                                   {{Yes, "Overwrite"}, {No, "Keep Both"}}),
+                      {"MessageDlg ('Overwrite the file?', ",
+                       "mtWarning, [mbYes, mbNo, mbCancel], 0, mbYes, ['Overwrite', 'Keep Both', "
+                       "'Cancel']);"}},
+        GeneratorCase{
+            "DelphiDefaultIsTheFirstWhenTheDialogPicksNone",
+            withCaptions(forTarget(describe({}, Custom, {No, Cancel, Help}, false), Delphi104),
+                         {{Cancel, "Stop"}}),
+            {"MessageDlg ('', mtCustom, [mbNo, mbCancel, mbHelp], 0, mbNo, ['&No', "
+             "'Stop', '&Help']);"}},
+        GeneratorCase{"DelphiNamedDefaultWithResultTest",
+                      withCaptions(forTarget(describe({"x"}, Confirmation, {OK, Cancel}, true),
+                                             DelphiStyled104, Cancel),
+                                   {{OK, "It's fine"}}),
+                      {"Case MessageDlg ('x', ",
+                       "mtConfirmation, [mbOK, mbCancel], 0, mbCancel, ['It''s fine', 'Cancel']) "
+                       "of ",
+                       "  mrOK:", "    begin", "    end;", "  mrCancel:", "    begin", "    end;",
+                       "end;"}},
+        GeneratorCase{
+            "CaptionLiteralsAsMessageLiterals",
+            withCaptions(forTarget(describe({"x"}, Information, {OK, Cancel}, false), Lazarus),
+                         {{OK, caption300}, {Cancel, "a\x1a\tb\u200B"}}),
+            {"QuestionDlg ('', 'x', ", "mtInformation, [mrOK, '" + std::string(255, 'c') + "' +",
+             "'" + std::string(45, 'c') + "', mrCancel, UTF8Encode('a'#26'\tb'#8203)], 0);"}},
+        GeneratorCase{"NoCaptionsWhereTheTargetTakesNone",
+                      withCaptions(forTarget(describe({"x"}, Information, {OK}, false), DelphiXE2),
+                                   {{OK, "Fine"}}),
+                      {"MessageDlg ('x', ", "mtInformation, [mbOK], 0);"}},
+        GeneratorCase{"CaptionsOfButtonsNotChosenAreLeftOut",
+                      withCaptions(forTarget(describe({"x"}, Information, {OK}, false), Lazarus),
+                                   {{Cancel, "Stop"}}),
+                      {"MessageDlg ('x', ", "mtInformation, [mbOK], 0);"}}),
+    NamedCase());
+
 struct UnwritableCase : NamedRow
 {
     DialogDescription description;
@@ -227,18 +292,31 @@ TEST_P(UnwritableDescription, IsRejectedWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, UnwritableDescription,
-    testing::Values(UnwritableCase{"TypePastTheTable", describe({}, 5, {OK}, false),
-                                   "There is no dialog type number 5"},
-                    UnwritableCase{"NegativeType", describe({"x"}, -1, {OK}, true),
-                                   "There is no dialog type number -1"},
-                    UnwritableCase{"ResultTestWithoutButtons", describe({}, Information, {}, true),
-                                   "A result test needs at least one button"},
-                    UnwritableCase{"TargetPastTheTable",
-                                   forTarget(describe({}, Information, {OK}, false), Target(6)),
-                                   "There is no target 6 to write code for"},
-                    UnwritableCase{"DefaultButtonNotChosen",
-                                   forTarget(describe({}, Information, {OK}, false), Delphi12, No),
-                                   "The default button is not one of the chosen buttons"}),
+    testing::Values(
+        UnwritableCase{"TypePastTheTable", describe({}, 5, {OK}, false),
+                       "There is no dialog type number 5"},
+        UnwritableCase{"NegativeType", describe({"x"}, -1, {OK}, true),
+                       "There is no dialog type number -1"},
+        UnwritableCase{"ResultTestWithoutButtons", describe({}, Information, {}, true),
+                       "A result test needs at least one button"},
+        UnwritableCase{"TargetPastTheTable",
+                       forTarget(describe({}, Information, {OK}, false), Target(9)),
+                       "There is no target 9 to write code for"},
+        UnwritableCase{"DefaultButtonNotChosen",
+                       forTarget(describe({}, Information, {OK}, false), Delphi12, No),
+                       "The default button is not one of the chosen buttons"},
+        UnwritableCase{
+            "HelpInQuestionDlg",
+            withCaptions(forTarget(describe({"x"}, Information, {OK, Help}, false), Lazarus),
+                         {{OK, "Fine"}}),
+            "The LCL's QuestionDlg, which gives buttons their own captions, "
+            "has no Help button: leave out Help or the captions"},
+        UnwritableCase{
+            "CaptionQuestionDlgTakesForAnOption",
+            withCaptions(forTarget(describe({"x"}, Information, {OK, Cancel}, false), Lazarus),
+                         {{OK, "Go"}, {Cancel, "iscancel"}}),
+            "QuestionDlg reads the caption \"iscancel\" as an option, not "
+            "as a caption"}),
     NamedCase());
 
 TEST(GenerateDialogCode, EveryRunStartsFromAnEmptyBuffer)

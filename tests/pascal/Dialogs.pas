@@ -1,7 +1,8 @@
 { A stand-in for the VCL's Dialogs unit: MessageDlg writes what it was given to standard output
   and returns the modal result named by the program's first argument, so a test can see both
   the call and the branch that the result leads to. Compiled with NO_MRHELP or NO_DEFAULT_BUTTON
-  it declares only what older libraries declare. }
+  it declares only what older libraries declare; with CUSTOM_CAPTIONS it declares the VCL's
+  MessageDlg of 10.4 with its button captions, and with QUESTION_DLG the LCL's QuestionDlg. }
 unit Dialogs;
 
 {$mode delphi}
@@ -41,6 +42,15 @@ function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgBut
 {$ifndef NO_DEFAULT_BUTTON}
 function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
   HelpCtx: Longint; DefaultButton: TMsgDlgBtn): Integer; overload;
+{$endif}
+{$ifdef CUSTOM_CAPTIONS}
+function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint; DefaultButton: TMsgDlgBtn; CustomButtonCaptions: array of string): Integer;
+  overload;
+{$endif}
+{$ifdef QUESTION_DLG}
+function QuestionDlg(const aCaption, aMsg: string; DlgType: TMsgDlgType;
+  Buttons: array of const; HelpCtx: Longint): Integer;
 {$endif}
 
 implementation
@@ -95,6 +105,111 @@ function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgBut
   HelpCtx: Longint; DefaultButton: TMsgDlgBtn): Integer;
 begin
   Result := RecordCall(Msg, DlgType, Buttons, HelpCtx, Ord(DefaultButton));
+end;
+{$endif}
+
+procedure RecordCaption(Button: Integer; const Caption: string);
+begin
+  Write('caption ', Button, ' ');
+  WriteHex(UTF8Encode(Caption));
+  WriteLn;
+end;
+
+{$ifdef CUSTOM_CAPTIONS}
+{ The captions go to the buttons of the set in the order of TMsgDlgBtn, one each. }
+function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons;
+  HelpCtx: Longint; DefaultButton: TMsgDlgBtn; CustomButtonCaptions: array of string): Integer;
+var
+  Button: TMsgDlgBtn;
+  Index: Integer;
+begin
+  Index := 0;
+  for Button := Low(TMsgDlgBtn) to High(TMsgDlgBtn) do
+    if Button in Buttons then
+    begin
+      if Index <= High(CustomButtonCaptions) then
+        RecordCaption(Ord(Button), CustomButtonCaptions[Index]);
+      Inc(Index);
+    end;
+  WriteLn('captions ', Length(CustomButtonCaptions));
+  Result := RecordCall(Msg, DlgType, Buttons, HelpCtx, Ord(DefaultButton));
+end;
+{$endif}
+
+{$ifdef QUESTION_DLG}
+function ButtonOfResult(ModalResult: Integer): Integer;
+begin
+  case ModalResult of
+    mrYes: Result := Ord(mbYes);
+    mrNo: Result := Ord(mbNo);
+    mrOk: Result := Ord(mbOK);
+    mrCancel: Result := Ord(mbCancel);
+    mrAbort: Result := Ord(mbAbort);
+    mrRetry: Result := Ord(mbRetry);
+    mrIgnore: Result := Ord(mbIgnore);
+    mrAll: Result := Ord(mbAll);
+    mrNoToAll: Result := Ord(mbNoToAll);
+    mrYesToAll: Result := Ord(mbYesToAll);
+  else
+    Result := -1;
+  end;
+end;
+
+{ Reads the buttons as the LCL's QuestionDlg does: a result, then its caption and options. Only the
+  kinds of string the LCL reads are strings here; any other element stops the program, as the
+  LCL raises an exception for it. }
+function QuestionDlg(const aCaption, aMsg: string; DlgType: TMsgDlgType;
+  Buttons: array of const; HelpCtx: Longint): Integer;
+var
+  I, Button, DefaultButton: Integer;
+  Chosen: TMsgDlgButtons;
+  Text: string;
+  Option: AnsiString;
+  IsString: Boolean;
+begin
+  Write('title ');
+  WriteHex(UTF8Encode(aCaption));
+  WriteLn;
+  Chosen := [];
+  DefaultButton := -1;
+  Button := -1;
+  for I := 0 to High(Buttons) do
+  begin
+    IsString := True;
+    case Buttons[I].VType of
+      vtInteger:
+        begin
+          IsString := False;
+          Button := ButtonOfResult(Buttons[I].VInteger);
+          if Button < 0 then
+            Halt(4);
+          Include(Chosen, TMsgDlgBtn(Button));
+        end;
+      vtString: Text := UTF8Decode(Buttons[I].VString^);
+      vtAnsiString: Text := UTF8Decode(AnsiString(Buttons[I].VAnsiString));
+      vtChar: Text := UTF8Decode(Buttons[I].VChar);
+      vtPChar: Text := UTF8Decode(AnsiString(Buttons[I].VPChar));
+      vtPWideChar: Text := WideString(Buttons[I].VPWideChar);
+      vtWideChar: Text := Buttons[I].VWideChar;
+      vtWideString: Text := WideString(Buttons[I].VWideString);
+    else
+      begin
+        WriteLn('not a string the LCL reads: VType ', Buttons[I].VType);
+        Halt(3);
+      end;
+    end;
+    if not IsString then
+      Continue;
+    if Button < 0 then
+      Halt(5);
+    { In bytes: a UnicodeString's LowerCase would need a string manager. }
+    Option := UTF8Encode(Text);
+    if LowerCase(Option) = 'isdefault' then
+      DefaultButton := Button
+    else
+      RecordCaption(Button, Text);
+  end;
+  Result := RecordCall(aMsg, DlgType, Chosen, HelpCtx, DefaultButton);
 end;
 {$endif}
 

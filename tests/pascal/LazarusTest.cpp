@@ -96,6 +96,13 @@ const std::pair<const char*, DialogDescription> lazarusCode[] = {
                         {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help},
                         true),
                Lazarus, YesToAll)},
+    {"Captions",
+     withCaptions(
+         forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true), Lazarus, No),
+         {{Yes, "&Save"}, {No, "Don't Save"}})},
+    {"CaptionsBeyondAscii",
+     withCaptions(forTarget(describe({"x"}, Warning, {OK, Cancel}, false), Lazarus),
+                  {{OK, "Grüße 😀"}, {Cancel, repeated(300, "日") + "\u202E"}})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LclCompiles,

@@ -4,6 +4,7 @@
 
 #include "CharacterCodeRanges.h"
 #include "DescribeDialog.h"
+#include "DialogAnswers.h"
 #include "DialogCodeGenerator.h"
 #include "DialogTargets.h"
 #include "NamedCase.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -103,11 +106,42 @@ std::vector<DialogRun> runsFor(const DialogDescription& description)
     return runs;
 }
 
+bool questionDlg(const DialogDescription& description)
+{
+    return targetOf(description).look == DialogLook::LazarusForm && HasOwnCaptions(description);
+}
+
+// Captioned MessageDlg always names its default: the dialog's own choice, or its first button.
 int expectedDefaultButton(const DialogDescription& description)
 {
+    if (HasOwnCaptions(description) && !questionDlg(description)) {
+        const auto first =
+            std::find(description.ButtonSelected.begin(), description.ButtonSelected.end(), true);
+        return vclButtonOrdinal[DefaultButtonOf(description)
+                                    .value_or(
+                                        std::size_t(first - description.ButtonSelected.begin()))];
+    }
     if (!description.DefaultButton || !targetOf(description).takesDefaultButton)
         return -1;
     return vclButtonOrdinal[*description.DefaultButton];
+}
+
+// The caption each button gets: MessageDlg gives every button one, the standard one where the
+// user gave none; QuestionDlg only those the user gave.
+std::map<int, std::string> expectedCaptions(const DialogDescription& description)
+{
+    std::map<int, std::string> captions;
+    if (!HasOwnCaptions(description))
+        return captions;
+    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+        if (!description.ButtonSelected[i])
+            continue;
+        if (!questionDlg(description))
+            captions[vclButtonOrdinal[i]] = ShownCaption(description, i);
+        else if (!description.Captions[i].empty())
+            captions[vclButtonOrdinal[i]] = description.Captions[i];
+    }
+    return captions;
 }
 
 // Wraps the generated lines in a program, with a line naming the branch inside each empty
@@ -147,6 +181,9 @@ struct RecordedCall
     std::vector<int> buttons;
     int helpContext = -1;
     int defaultButton = -2;
+    std::map<int, std::string> captions;
+    int captionCount = -1; // as MessageDlg received them
+    std::optional<std::string> title;
     Lines branches;
     Lines unexpected;
 };
@@ -174,6 +211,17 @@ RecordedCall parse(const std::string& output)
             words >> call.helpContext;
         } else if (key == "default") {
             words >> call.defaultButton;
+        } else if (key == "caption") {
+            int button = -1;
+            std::string hex;
+            words >> button >> hex;
+            call.captions[button] = fromHex(hex);
+        } else if (key == "captions") {
+            words >> call.captionCount;
+        } else if (key == "title") {
+            std::string hex;
+            words >> hex;
+            call.title = fromHex(hex);
         } else if (key == "branch") {
             call.branches.push_back(line);
         } else {
@@ -199,28 +247,30 @@ protected:
     // A compiler whose Dialogs unit declares what the target does; one per kind of library.
     static const TFreePascal& compilerFor(const DialogTarget& target, Compilation& dialogs)
     {
-        const auto kind = std::make_pair(target.hasHelpResult, target.takesDefaultButton);
-        auto compiler = compilers_.find(kind);
+        std::vector<std::string> defines;
+        if (!target.hasHelpResult)
+            defines.push_back("NO_MRHELP");
+        if (!target.takesDefaultButton)
+            defines.push_back("NO_DEFAULT_BUTTON");
+        if (target.takesCaptions)
+            defines.push_back(target.look == DialogLook::LazarusForm ? "QUESTION_DLG"
+                                                                     : "CUSTOM_CAPTIONS");
+        auto compiler = compilers_.find(defines);
         if (compiler == compilers_.end()) {
-            std::vector<std::string> defines;
-            if (!target.hasHelpResult)
-                defines.push_back("NO_MRHELP");
-            if (!target.takesDefaultButton)
-                defines.push_back("NO_DEFAULT_BUTTON");
             auto made = std::make_unique<TFreePascal>(defines);
             const Compilation unit = made->compileUnit(BREVANE_DIALOGS_UNIT);
-            compiler = compilers_.emplace(kind, std::make_pair(std::move(made), unit)).first;
+            compiler = compilers_.emplace(defines, std::make_pair(std::move(made), unit)).first;
         }
         dialogs = compiler->second.second;
         return *compiler->second.first;
     }
     static void TearDownTestSuite() { compilers_.clear(); }
 
-    static std::map<std::pair<bool, bool>, std::pair<std::unique_ptr<TFreePascal>, Compilation>>
+    static std::map<std::vector<std::string>, std::pair<std::unique_ptr<TFreePascal>, Compilation>>
         compilers_;
 };
 
-std::map<std::pair<bool, bool>, std::pair<std::unique_ptr<TFreePascal>, Compilation>>
+std::map<std::vector<std::string>, std::pair<std::unique_ptr<TFreePascal>, Compilation>>
     RoundTrip::compilers_;
 
 TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
@@ -255,6 +305,12 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
         EXPECT_EQ(call.buttons, expectedButtons(described));
         EXPECT_EQ(call.helpContext, 0);
         EXPECT_EQ(call.defaultButton, expectedDefaultButton(described));
+        EXPECT_EQ(call.captions, expectedCaptions(described));
+        EXPECT_EQ(call.captionCount, HasOwnCaptions(described) && !questionDlg(described)
+                                         ? int(expectedCaptions(described).size())
+                                         : -1);
+        EXPECT_EQ(call.title,
+                  questionDlg(described) ? std::optional<std::string>("") : std::nullopt);
         EXPECT_EQ(call.branches, run.branches);
         EXPECT_EQ(call.unexpected, Lines{});
     }
@@ -390,6 +446,60 @@ const RoundTripCase cases[] = {
     RoundTripCase{"Lazarus", forTarget(describe({"x", "y"}, Confirmation, {Yes, No, Help}, true),
                                        Lazarus, No)},
     RoundTripCase{"LazarusHelpAlone", forTarget(describe({}, Custom, {Help}, true), Lazarus, Help)},
+    // Captions, for every target that takes them.
+    RoundTripCase{
+        "CaptionsDelphi12",
+        withCaptions(
+            forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true), Delphi12),
+            {{Yes, "&Save"}, {No, "Don't Save"}})},
+    RoundTripCase{
+        "CaptionsDelphi113",
+        withCaptions(forTarget(describe({"a", "b"}, Warning, {Yes, No, Help}, true), Delphi113, No),
+                     {{No, "Keep Both"}, {Help, "More…"}})},
+    RoundTripCase{
+        "CaptionsDelphi104DialogPicksNone",
+        withCaptions(forTarget(describe({}, Custom, {No, Cancel, Ignore}, true), Delphi104),
+                     {{Ignore, "Skip"}})},
+    RoundTripCase{"CaptionsDelphiStyled104",
+                  withCaptions(forTarget(describe({"x"}, Error, {Abort, Retry, Ignore}, true),
+                                         DelphiStyled104, Retry),
+                               {{Abort, "Stop"}, {Retry, "Try again"}})},
+    RoundTripCase{
+        "CaptionsLazarus",
+        withCaptions(forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true),
+                               Lazarus, No),
+                     {{Yes, "&Save"}, {No, "Don't Save"}})},
+    RoundTripCase{
+        "CaptionsLazarusAutomatic",
+        withCaptions(forTarget(describe({"x", "y"}, Information, {OK, Cancel, All, YesToAll}, true),
+                               Lazarus),
+                     {{YesToAll, "Yes, every one"}})},
+    RoundTripCase{
+        "CaptionsOfEveryKindOfText",
+        withCaptions(forTarget(describe({"x"}, Warning,
+                                        {Yes, No, OK, Cancel, Abort, Retry, Ignore, All}, true),
+                               Delphi12, All),
+                     {{Yes, "X"},
+                      {No, "'"},
+                      {OK, "Grüße 😀"},
+                      {Cancel, "שמור ו-save"},
+                      {Abort, "e\u0301\tb"},
+                      {Retry, repeated(300, "r")},
+                      {Ignore, "a\x1a\u202Eb"},
+                      {All, repeated(300, "日")}})},
+    RoundTripCase{
+        "CaptionsOfEveryKindOfTextLazarus",
+        withCaptions(forTarget(describe({"x"}, Warning,
+                                        {Yes, No, OK, Cancel, Abort, Retry, Ignore, All}, true),
+                               Lazarus, All),
+                     {{Yes, "X"},
+                      {No, "'"},
+                      {OK, "Grüße 😀"},
+                      {Cancel, "שמור ו-save"},
+                      {Abort, "e\u0301\tb"},
+                      {Retry, repeated(300, "r")},
+                      {Ignore, "a\x1a\u202Eb"},
+                      {All, repeated(300, "日")}})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,

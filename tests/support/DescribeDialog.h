@@ -12,7 +12,17 @@
 // Names for the rows of the button and dialog type tables, so test tables read as the window does.
 enum Button { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help };
 enum Type { Confirmation, Custom, Error, Information, Warning };
-enum Target { Delphi12, DelphiXE2, Delphi2007, DelphiBefore2007, DelphiStyled, Lazarus };
+enum Target {
+    Delphi12,
+    Delphi113,
+    Delphi104,
+    DelphiXE2,
+    Delphi2007,
+    DelphiBefore2007,
+    DelphiStyled104,
+    DelphiStyled,
+    Lazarus
+};
 
 using Lines = std::vector<std::string>;
 
@@ -35,6 +45,16 @@ inline DialogDescription forTarget(DialogDescription description, Target target,
     description.TargetIndex = target;
     if (defaultButton)
         description.DefaultButton = *defaultButton;
+    return description;
+}
+
+// The description with a caption of the program's own for each given button.
+inline DialogDescription
+withCaptions(DialogDescription description,
+             std::initializer_list<std::pair<Button, std::string>> captions)
+{
+    for (const auto& [button, caption] : captions)
+        description.Captions[button] = caption;
     return description;
 }
 

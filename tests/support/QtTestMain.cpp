@@ -2,6 +2,9 @@
 #include "TBrevaneApplication.h"
 #include "TMount.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 // Creates the application only when tests run, so that listing them needs no display.
@@ -16,6 +19,9 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     // Saved files are compared byte for byte, so every run uses the same character set.
     qputenv("LC_ALL", "C.UTF-8");
+    // Settings go to a folder of the run's own, never the user's; programs started inherit it.
+    const QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
     TBrevaneApplication app(argc, argv);
     InitBrevaneResources();
     return RUN_ALL_TESTS();

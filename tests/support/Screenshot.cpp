@@ -1,5 +1,6 @@
 // Saves the pictures of the README: the main window with a dialog described and its code
-// generated, the preview of that dialog in three looks, and the About box. The window runs on a
+// generated, the preview of that dialog in three looks, the captions dialog and a preview with
+// the captions given there, and the About box. The window runs on a
 // private X server, as the program starts it, and is driven as a user would drive it, each
 // control found by its name.
 //
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,14 +71,16 @@ void save(QWidget* window, const QString& path)
 
 // Chooses the target under "Code for" with the arrow keys and previews the dialog in its look
 // with F9; Escape answers the preview.
-void savePreview(QWidget* form, int target, const QString& title, const QString& path)
+void savePreview(QWidget* form, const QString& target, const QString& title, const QString& path)
 {
     activate(form);
     auto* targets = control<QComboBox>(form, "ComboBox1");
     targets->setFocus();
     QTest::keyClick(targets, Qt::Key_Home);
-    for (int row = 0; row < target; ++row)
+    for (int row = 0; row < targets->count() && targets->currentText() != target; ++row)
         QTest::keyClick(targets, Qt::Key_Down);
+    if (targets->currentText() != target)
+        throw std::runtime_error("There is no target " + target.toStdString());
     std::string failure;
     TModalAnswerer<QDialog> answerer([&](QDialog* preview) {
         try {
@@ -118,12 +122,34 @@ void saveScreenshots(const QDir& output)
     click(&form, "Button2");
     save(&form, output.filePath(QStringLiteral("main-window.png")));
 
-    savePreview(&form, 0, QStringLiteral("Confirm"),
+    savePreview(&form, QStringLiteral("Delphi 12 and later"), QStringLiteral("Confirm"),
                 output.filePath(QStringLiteral("preview-task-dialog.png")));
-    savePreview(&form, 3, QStringLiteral("Confirm"),
+    savePreview(&form, QStringLiteral("Delphi before 2007"), QStringLiteral("Confirm"),
                 output.filePath(QStringLiteral("preview-classic-form.png")));
-    savePreview(&form, 5, QStringLiteral("Confirmation"),
+    savePreview(&form, QStringLiteral("Lazarus"), QStringLiteral("Confirmation"),
                 output.filePath(QStringLiteral("preview-lazarus.png")));
+
+    // Captions of the program's own, given in the dialog of "Captions...", for Lazarus.
+    TModalAnswerer<QDialog> captions([&output](QDialog* dialog) {
+        for (const auto& [field, caption] :
+             {std::pair("Yes caption", "&Save"), std::pair("No caption", "Do&n't Save")}) {
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                if (edit->accessibleName() == QLatin1String(field)) {
+                    edit->setFocus();
+                    QTest::keyClicks(edit, QString::fromLatin1(caption));
+                }
+            }
+        }
+        save(dialog, output.filePath(QStringLiteral("captions-dialog.png")));
+        dialog->accept();
+    });
+    activate(&form);
+    click(&form, "Button12");
+    if (!captions.wasAnswered())
+        throw std::runtime_error("Captions... showed no dialog");
+    click(&form, "Button2");
+    savePreview(&form, QStringLiteral("Lazarus"), QStringLiteral("Confirmation"),
+                output.filePath(QStringLiteral("preview-captions.png")));
 
     click(&form, "Button6");
     save(&about, output.filePath(QStringLiteral("about-box.png")));
@@ -152,6 +178,8 @@ int main(int argc, char** argv)
     qputenv("DISPLAY", server.display.toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    // The remembered target is the run's own, so that the pictures start as a first run does.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(runtime.path()));
 
     TBrevaneApplication app(argc, argv);
     InitBrevaneResources();

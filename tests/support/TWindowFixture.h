@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTest>
 #include <QTextEdit>
 
@@ -48,6 +49,8 @@ class TWindowFixture : public testing::Test
 protected:
     void SetUp() override
     {
+        // Each window starts as on a first run; the test program's settings are its own.
+        QSettings(QCoreApplication::applicationName()).clear();
         form = std::make_unique<TForm1>(shellLauncher());
         about = new TAboutBox(form.get());
         form->setAboutBox(about);

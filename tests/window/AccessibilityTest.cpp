@@ -2,10 +2,12 @@
 
 #include "NamedCase.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -69,24 +71,33 @@ TEST_P(AccessibleNames, ScreenReadersGetTheControlsNameAndRole)
 
 INSTANTIATE_TEST_SUITE_P(Controls, AccessibleNames, testing::ValuesIn(labelledControls));
 
-// On Linux a list's accessible name is its current entry; screen readers name it by its label.
+// A list is announced by its label's name, with its entry as its value, and it keeps its label
+// and its popup list.
 using LabelledLists = TWindowFixture;
 
 TEST_F(LabelledLists, AreNamedByTheirLabels)
 {
-    for (const char* list : {"ComboBox1", "ComboBox2"}) {
-        QWidget* widget = control(list);
+    for (const auto& [list, name] :
+         {std::pair("ComboBox1", "Code for"), std::pair("ComboBox2", "Default button")}) {
+        auto* widget = qobject_cast<QComboBox*>(control(list));
         ASSERT_TRUE(widget);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        EXPECT_EQ(accessible->text(QAccessible::Value), widget->currentText());
         QStringList labels;
         for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
             labels += label->text(QAccessible::Name);
-        EXPECT_EQ(labels, QStringList{widget->accessibleName()}) << list;
+        EXPECT_EQ(labels, QStringList{name}) << list;
+        ASSERT_EQ(accessible->childCount(), 1);
+        EXPECT_EQ(accessible->child(0)->object(), static_cast<QObject*>(widget->view()));
     }
-    EXPECT_EQ(control("ComboBox1")->accessibleName(), "Code for");
-    EXPECT_EQ(control("ComboBox2")->accessibleName(), "Default button");
+    // The name stays as the entry changes.
+    QComboBox* targets = control<QComboBox>("ComboBox1");
+    ChooseInList(targets, "Lazarus");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(targets)->text(QAccessible::Name), "Code for");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(targets)->text(QAccessible::Value), "Lazarus");
 }
 
 using KeyboardUse = TWindowFixture;
@@ -215,7 +226,7 @@ TEST_F(KeyboardUse, ADialogDescribedWithKeysAloneIsGenerated)
     press(Qt::Key_Tab, 9);
     ASSERT_EQ(focused(), messageEditor());
     QTest::keyClicks(focused(), "Hi");
-    press(Qt::Key_Tab, 3);
+    press(Qt::Key_Tab, 4);
     ASSERT_EQ(focused(), button("CheckBox14"));
     press(Qt::Key_Space);
     press(Qt::Key_Tab, 6);

@@ -1,9 +1,18 @@
 #include "TWindowFixture.h"
 
+#include "ButtonCaptions.h"
 #include "DialogTargets.h"
 #include "NamedCase.h"
+#include "TModalAnswerer.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSettings>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -97,7 +106,7 @@ const TargetCode targetCodes[] = {
      false,
      "MessageDlg ('Delete the file?', \nmtInformation, [mbYes, mbNo], 0, mbNo);\n"},
     {"HelpBranchInDelphiXE2",
-     "Delphi XE2 to 11",
+     "Delphi XE2 to 10.3",
      {3, 11},
      "Automatic",
      true,
@@ -146,6 +155,248 @@ TEST_F(CodeTarget, ChoicesActAtTheNextGenerate)
     ChooseInList(defaults(), "Yes");
     EXPECT_EQ(memo("Memo2")->toPlainText(), before);
     EXPECT_NE(generated(), before);
+}
+
+// Captions of the program's own, given in the dialog the "Captions..." command opens, with the
+// keyboard: each field is reached by its label's access key.
+struct TypedCaption
+{
+    Qt::Key accessKey;
+    const char* text;
+};
+
+struct CaptionedCode : NamedRow
+{
+    const char* target;
+    std::initializer_list<int> boxes;
+    const char* defaultButton;
+    std::initializer_list<TypedCaption> captions;
+    const char* code;
+};
+
+class OwnCaptions : public CodeTarget
+{
+protected:
+    // Opens the captions dialog from its command, as a user does, and lets `act` work in it.
+    void inCaptionsDialog(const std::function<void(TButtonCaptionsDialog*)>& act)
+    {
+        TModalAnswerer<TButtonCaptionsDialog> answerer([&act](TButtonCaptionsDialog* shown) {
+            EXPECT_TRUE(QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }));
+            act(shown);
+            if (shown->isVisible())
+                shown->reject();
+        });
+        button("Button12")->setFocus();
+        QTest::keyClick(button("Button12"), Qt::Key_Space);
+        EXPECT_TRUE(answerer.wasAnswered());
+    }
+
+    void typeCaptions(std::initializer_list<TypedCaption> captions)
+    {
+        inCaptionsDialog([captions](TButtonCaptionsDialog* shown) {
+            for (const TypedCaption& caption : captions) {
+                QTest::keyClick(shown, caption.accessKey, Qt::AltModifier);
+                auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_TRUE(field);
+                field->selectAll();
+                const QString text = QString::fromUtf8(caption.text);
+                if (std::all_of(text.begin(), text.end(),
+                                [](QChar c) { return c.unicode() < 128; })) {
+                    QTest::keyClicks(field, text);
+                } else {
+                    // Beyond the keyboard's keys, text comes as an input method commits it.
+                    QInputMethodEvent commit;
+                    commit.setCommitString(text);
+                    QApplication::sendEvent(field, &commit);
+                }
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(shown->isVisible());
+        });
+    }
+
+    // The shown fields by their accessible names, in the dialog's order.
+    static QStringList fieldNames(const QDialog* dialog)
+    {
+        QStringList names;
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+            if (field->isVisible())
+                names += QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+        }
+        return names;
+    }
+};
+
+const CaptionedCode captionedCodes[] = {
+    {"LazarusQuestionDlg",
+     "Lazarus",
+     {1, 2, 4},
+     "Automatic",
+     {{Qt::Key_Y, "Save"}, {Qt::Key_N, "Don't Save"}},
+     "QuestionDlg ('', 'Delete the file?', \n"
+     "mtInformation, [mrYes, 'Save', mrNo, 'Don''t Save', mrCancel], 0);\n"},
+    {"LazarusDefault",
+     "Lazarus",
+     {1, 2},
+     "No",
+     {{Qt::Key_N, "&Keep"}},
+     "QuestionDlg ('', 'Delete the file?', \n"
+     "mtInformation, [mrYes, mrNo, '&Keep', 'IsDefault'], 0);\n"},
+    {"Delphi12SixArguments",
+     "Delphi 12 and later",
+     {1, 2},
+     "No",
+     {{Qt::Key_Y, "&Delete"}},
+     "MessageDlg ('Delete the file?', \nmtInformation, [mbYes, mbNo], 0, mbNo, ['&Delete', "
+     "'&No']);\n"},
+    {"RightToLeftAndEmoji",
+     "Delphi 11.3",
+     {1, 2},
+     "Automatic",
+     {{Qt::Key_N, "אל תמחק 😀"}},
+     "MessageDlg ('Delete the file?', \nmtInformation, [mbYes, mbNo], 0, mbYes, ['&Yes', "
+     "'אל תמחק 😀']);\n"},
+    {"CombiningMarksInVclStyle",
+     "Delphi 10.4 and later, VCL style",
+     {3, 4},
+     "Automatic",
+     {{Qt::Key_K, "Cafe\u0301"}},
+     "MessageDlg ('Delete the file?', \nmtInformation, [mbOK, mbCancel], 0, mbOK, ['Cafe\u0301', "
+     "'Cancel']);\n"},
+};
+
+class CaptionedCodes : public OwnCaptions, public testing::WithParamInterface<CaptionedCode>
+{
+};
+
+TEST_P(CaptionedCodes, GenerateWritesTheCaptionedCall)
+{
+    const CaptionedCode& c = GetParam();
+    QTest::keyClicks(messageEditor(), "Delete the file?");
+    check(c.boxes);
+    ChooseInList(targets(), QString::fromLatin1(c.target));
+    ChooseInList(defaults(), QString::fromLatin1(c.defaultButton));
+    typeCaptions(c.captions);
+    EXPECT_EQ(generated(), QString::fromUtf8(c.code));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CaptionedCodes, testing::ValuesIn(captionedCodes), NamedCase());
+
+TEST_F(OwnCaptions, OneNamedFieldPerCheckedBoxShowingTheStandardCaption)
+{
+    check({1, 2, 4, 11});
+    inCaptionsDialog([](TButtonCaptionsDialog* shown) {
+        EXPECT_EQ(fieldNames(shown),
+                  (QStringList{"Yes caption", "No caption", "Cancel caption", "Help caption"}));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->placeholderText(), "&Yes");
+    });
+}
+
+TEST_F(OwnCaptions, EscapeKeepsTheCaptionsThere)
+{
+    QTest::keyClicks(messageEditor(), "x");
+    check({1, 2});
+    typeCaptions({{Qt::Key_Y, "Save"}});
+    inCaptionsDialog([](TButtonCaptionsDialog* shown) {
+        QTest::keyClick(shown, Qt::Key_Y, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "Lost");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(shown->isVisible());
+    });
+    EXPECT_EQ(generated(), "MessageDlg ('x', \nmtInformation, [mbYes, mbNo], 0, mbYes, ['Save', "
+                           "'&No']);\n");
+}
+
+TEST_F(OwnCaptions, TargetsWithoutCaptionsDisableTheCommandAndSayWhy)
+{
+    QTest::keyClicks(messageEditor(), "x");
+    check({1, 2});
+    typeCaptions({{Qt::Key_Y, "Save"}});
+    ChooseInList(targets(), "Delphi XE2 to 10.3");
+    EXPECT_FALSE(button("Button12")->isEnabled());
+    EXPECT_TRUE(button("Button12")->toolTip().contains("Delphi XE2 to 10.3 takes no captions"))
+        << button("Button12")->toolTip().toStdString();
+    EXPECT_EQ(generated(), "MessageDlg ('x', \nmtInformation, [mbYes, mbNo], 0);\n");
+    ChooseInList(targets(), "Lazarus");
+    EXPECT_TRUE(button("Button12")->isEnabled());
+    EXPECT_EQ(generated(), "QuestionDlg ('', 'x', \nmtInformation, [mrYes, 'Save', mrNo], 0);\n");
+}
+
+TEST_F(OwnCaptions, HelpWithCaptionsInLazarusIsAClearError)
+{
+    QTest::keyClicks(messageEditor(), "x");
+    check({3, 11});
+    ChooseInList(targets(), "Lazarus");
+    typeCaptions({{Qt::Key_K, "Fine"}});
+    EXPECT_EQ(errorShownBy("Button2"),
+              "The LCL's QuestionDlg, which gives buttons their own captions, has no Help button: "
+              "leave out Help or the captions.");
+}
+
+// The line right of the default button says what Escape and the close box return.
+struct EscapeLine : NamedRow
+{
+    const char* target;
+    std::initializer_list<int> boxes;
+    const char* line;
+};
+
+const EscapeLine escapeLines[] = {
+    {"TaskDialogCancels", "Delphi 12 and later", {1, 2}, "Escape and close: mrCancel"},
+    {"ClassicFormNo", "Delphi before 2007", {1, 2}, "Escape: mrNo, close: mrCancel"},
+    {"ClassicFormCancel", "Delphi XE2 to 10.3, VCL style", {1, 2, 4}, "Escape and close: mrCancel"},
+    {"ClassicFormNothing", "Delphi before 2007", {5, 6, 7}, "Escape: nothing, close: mrCancel"},
+    {"Lazarus", "Lazarus", {1, 2}, "Escape and close: mrCancel"},
+};
+
+class EscapeLines : public CodeTarget, public testing::WithParamInterface<EscapeLine>
+{
+};
+
+TEST_P(EscapeLines, FollowTheChoices)
+{
+    ChooseInList(targets(), QString::fromLatin1(GetParam().target));
+    check(GetParam().boxes);
+    auto* line = control<QLabel>("Label10");
+    EXPECT_EQ(line->text(), QString::fromLatin1(GetParam().line));
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, EscapeLines, testing::ValuesIn(escapeLines), NamedCase());
+
+TEST_F(CodeTarget, EscapeLineChangesWithTheTargetAndTheBoxes)
+{
+    auto* line = control<QLabel>("Label10");
+    check({5, 6, 7});
+    EXPECT_EQ(line->text(), "Escape and close: mrCancel");
+    ChooseInList(targets(), "Delphi before 2007");
+    EXPECT_EQ(line->text(), "Escape: nothing, close: mrCancel");
+    EXPECT_FALSE(line->toolTip().isEmpty());
+    click("CheckBox3"); // OK
+    EXPECT_EQ(line->text(), "Escape: mrOK, close: mrCancel");
+    EXPECT_TRUE(line->toolTip().isEmpty());
+}
+
+// The target is the one choice kept between runs, in the test run's own settings.
+TEST_F(CodeTarget, TheChosenTargetIsThereAtTheNextStart)
+{
+    ChooseInList(targets(), "Lazarus");
+    form->close();
+    form = std::make_unique<TForm1>(launcher);
+    EXPECT_EQ(targets()->currentText(), "Lazarus");
+
+    const QSettings settings(QCoreApplication::applicationName());
+    EXPECT_EQ(settings.fileName(),
+              QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Brevane.conf"));
+    EXPECT_EQ(settings.allKeys(), QStringList{"target"});
+}
+
+TEST_F(CodeTarget, ATargetNoLongerListedStartsWithTheFirst)
+{
+    QSettings(QCoreApplication::applicationName()).setValue("target", "Delphi XE2 to 11");
+    form->close();
+    form = std::make_unique<TForm1>(launcher);
+    EXPECT_EQ(targets()->currentIndex(), 0);
 }
 
 } // namespace

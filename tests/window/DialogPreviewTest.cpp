@@ -724,4 +724,75 @@ TEST_F(PreviewCommand, ShowsTheChosenTargetsDialogWithTheChosenDefault)
     EXPECT_EQ(resultShown(), "Preview result: mrNone");
 }
 
+// Captions of the program's own, laid out as each look lays out longer captions: the task dialog
+// widens each button to its text, the classic form and the LCL's GTK2 dialog give every button
+// the widest one's width.
+struct CaptionedLook : NamedRow
+{
+    Target target;
+    bool sameWidths;
+    QStringList shown; // reading order
+};
+
+const CaptionedLook captionedLooks[] = {
+    {"TaskDialog", Delphi12, false, {"&Save", "Don't Save and close the file", "Cancel"}},
+    {"ClassicForm", DelphiStyled104, true, {"&Save", "Don't Save and close the file", "Cancel"}},
+    {"Lazarus", Lazarus, true, {"&Cancel", "Don't Save and close the file", "&Save"}},
+};
+
+class CaptionedPreview : public TWindowFixture, public testing::WithParamInterface<CaptionedLook>
+{
+protected:
+    DialogDescription described() const
+    {
+        return withCaptions(
+            forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, false),
+                      GetParam().target),
+            {{Yes, "&Save"}, {No, "Don't Save and close the file"}});
+    }
+};
+
+TEST_P(CaptionedPreview, ShowsTheCaptionsAsItsLookLaysThemOut)
+{
+    TDialogPreview preview(described(), form.get());
+    const QList<QPushButton*> row = buttonRow(&preview);
+    ASSERT_EQ(captions(row), GetParam().shown);
+    for (QPushButton* b : row) {
+        const int text = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'));
+        EXPECT_GT(b->width(), text) << b->text().toStdString();
+        EXPECT_EQ(b->y(), row.front()->y()) << "one row";
+    }
+    QPushButton* longest = captioned(&preview, "Don't Save and close the file");
+    QPushButton* cancel = row.front() == longest ? row.back() : row.front();
+    if (GetParam().sameWidths)
+        EXPECT_EQ(cancel->width(), longest->width());
+    else
+        EXPECT_LT(cancel->width(), longest->width());
+}
+
+TEST_P(CaptionedPreview, ACaptionedButtonAnswersItsResult)
+{
+    TDialogPreview preview(described(), form.get());
+    EXPECT_EQ(runPreview(preview,
+                         [](TDialogPreview* shown) {
+                             QTest::mouseClick(captioned(shown, "Don't Save and close the file"),
+                                               Qt::LeftButton);
+                         }),
+              "mrNo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CaptionedPreview, testing::ValuesIn(captionedLooks), NamedCase());
+
+TEST_F(TWindowFixture, CaptionAccessKeyWorksInTheTaskDialog)
+{
+    TDialogPreview preview(
+        withCaptions(forTarget(describe({"x"}, Warning, {Yes, No}, false), Delphi12),
+                     {{No, "&Keep Both"}}),
+        form.get());
+    EXPECT_EQ(runPreview(
+                  preview,
+                  [](TDialogPreview*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_K); }),
+              "mrNo");
+}
+
 } // namespace
