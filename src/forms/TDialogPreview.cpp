@@ -166,7 +166,7 @@ std::optional<std::size_t> firstChosen(const std::array<bool, DialogButtonCount>
 TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      rules(rulesFor(description)), answerName(QStringLiteral("mrCancel"))
+      rules(rulesFor(description)), answerName(FromUtf8(DialogButtons[Cancel].resultName))
 {
     if (description.DialogTypeIndex < 0 || description.DialogTypeIndex >= int(DialogTypes.size()))
         throw std::invalid_argument("There is no dialog type to preview");
@@ -241,7 +241,7 @@ void TDialogPreview::answerWith(std::size_t button)
         // In a Delphi program Help opens the help; its result is never returned.
         if (!rules.helpCloses)
             return;
-        answerName = QStringLiteral("mrNone");
+        answerName = FromUtf8(NoResultName);
     } else {
         answerName = FromUtf8(DialogButtons[button].resultName);
     }
@@ -250,7 +250,7 @@ void TDialogPreview::answerWith(std::size_t button)
 
 void TDialogPreview::reject()
 {
-    answerName = QStringLiteral("mrCancel");
+    answerName = FromUtf8(DialogButtons[Cancel].resultName);
     QDialog::reject();
 }
 
