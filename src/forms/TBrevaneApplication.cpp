@@ -1,6 +1,7 @@
 #include "TBrevaneApplication.h"
 
 #include "ErrorBox.h"
+#include "TStyleLibrary.h"
 
 TBrevaneApplication::TBrevaneApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -18,4 +19,13 @@ bool TBrevaneApplication::notify(QObject* receiver, QEvent* event)
         ShowException(std::current_exception());
         return false;
     }
+}
+
+void ApplyStartupStyle(const QString& name)
+{
+    if (TStyleLibrary().apply(*qApp, name))
+        return;
+    ShowErrorBox({.title = QStringLiteral("Error"),
+                  .text = QStringLiteral("Style '%1' not found").arg(name),
+                  .buttons = QMessageBox::Close});
 }

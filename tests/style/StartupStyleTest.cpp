@@ -1,4 +1,5 @@
 #include "Resources.h"
+#include "TBrevaneApplication.h"
 #include "TStyleLibrary.h"
 
 #include <QAbstractButton>
