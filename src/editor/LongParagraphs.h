@@ -6,10 +6,11 @@ class QString;
 class QTextCursor;
 class QWidget;
 
-// The longest paragraph a paste or drop makes without asking. A key typed into a paragraph
-// costs a layout of all of it; past this length that takes longer than a key should (see
-// BENCHMARKS.md), and no dialog can show such a line anyway.
-constexpr qsizetype LongestQuietParagraph = 32'000;
+// The longest paragraph a paste or drop makes without asking. A key typed into a paragraph lays
+// all of it out again; on a busy two-core machine a key at the end of 50,000 characters took
+// 40 ms and one in 100,000 took 75 ms, past the 50 ms in which typing still feels immediate
+// (typing_benchmark, BENCHMARKS.md). No dialog can show such a line anyway.
+constexpr qsizetype LongestQuietParagraph = 50'000;
 
 // The length of the longest paragraph that `text` makes when it replaces the selection of `at`,
 // joined to what stands before and after it in the first and last of its paragraphs.

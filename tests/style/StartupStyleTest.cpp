@@ -1,6 +1,5 @@
 #include "Resources.h"
 #include "TBrevaneApplication.h"
-#include "TStyleLibrary.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -12,13 +12,13 @@
 #include "TBrevaneApplication.h"
 #include "TModalAnswerer.h"
 #include "TShellLauncher.h"
-#include "TStyleLibrary.h"
 #include "TXvfb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
