@@ -159,13 +159,12 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             names.push_back(std::string(action.name) + ", " + shape.name + " / lines");
             goals.push_back({names.back().c_str(), time / baseline, withinOrdinary});
+            if (action.of == actions[0].of && ExactText(*shape.window.memo1) != shape.window.text) {
+                std::fprintf(stderr, "The paste did not put the message into the editor\n");
+                return 1;
+            }
         }
     }
-    if (ExactText(*oneParagraph.memo1) != oneParagraph.text) {
-        std::fprintf(stderr, "The paste did not put the message into the editor\n");
-        return 1;
-    }
-
     oneParagraph.holdText();
     const auto [key, layoutPass] = Alternate(
         7,
