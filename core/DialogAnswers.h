@@ -40,8 +40,8 @@ struct EscapeAnswer
 };
 EscapeAnswer EscapeAnswerOf(const DialogDescription& description);
 
-// The result a dialog closed from its close box gives.
-inline constexpr std::string_view CloseBoxResult = "mrCancel";
+// The result a dialog closed from its close box gives: Cancel's.
+inline constexpr std::string_view CloseBoxResult = DialogButtons[ButtonRow::Cancel].resultName;
 
 // One short line on what Escape and the close box return: "Escape and close: mrCancel",
 // "Escape: mrNo, close: mrCancel" or "Escape: nothing, close: mrCancel".

@@ -225,6 +225,11 @@ std::string DisplayedMessage(const std::vector<std::string>& messageLines)
     return std::move(display.text);
 }
 
+std::string CaseBranchLabel(std::string_view resultName)
+{
+    return "  " + std::string(resultName) + ":";
+}
+
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer)
 {
@@ -271,7 +276,7 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
         return buffer.lines();
 
     for (std::string_view result : branches) {
-        buffer.append("  " + std::string(result) + ":");
+        buffer.append(CaseBranchLabel(result));
         buffer.append("    begin");
         buffer.append("    end;");
     }

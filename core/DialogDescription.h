@@ -11,8 +11,8 @@
 // What the user described: the generator's whole input.
 struct DialogDescription
 {
-    std::vector<std::string> MessageLines; // one entry per editor line, verbatim
-    int DialogTypeIndex = 3;               // index into DialogTypes
+    std::vector<std::string> MessageLines;        // one entry per editor line, verbatim
+    int DialogTypeIndex = DefaultDialogTypeIndex; // index into DialogTypes
     std::array<bool, DialogButtonCount> ButtonSelected{};
     bool IncludeResultTest = false;
     std::size_t TargetIndex = 0; // index into DialogTargets

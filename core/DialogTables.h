@@ -21,6 +21,9 @@ inline constexpr std::array<DialogType, 5> DialogTypes{{
     {"Warning", "mtWarning, [", "Warning", "Warning"},
 }};
 
+// The type a new description has, "Information".
+inline constexpr int DefaultDialogTypeIndex = 3;
+
 // The eleven buttons, in the order of the window's boxes, the button set and the case branches.
 struct DialogButton
 {
@@ -46,6 +49,9 @@ inline constexpr std::array<DialogButton, 11> DialogButtons{{
 }};
 
 inline constexpr std::size_t DialogButtonCount = DialogButtons.size();
+
+// The result of a dialog closed by a button that gives none, such as Help in a Lazarus program.
+inline constexpr std::string_view NoResultName = "mrNone";
 
 // Rows of the button table that rules name.
 namespace ButtonRow {

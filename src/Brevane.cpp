@@ -5,7 +5,6 @@
 #include "Resources.h"
 #include "TBrevaneApplication.h"
 #include "TShellLauncher.h"
-#include "TStyleLibrary.h"
 
 #include <cxxabi.h>
 #include <exception>

@@ -2,16 +2,18 @@
 
 #include "Fonts.h"
 #include "Resources.h"
-#include "TStyleLibrary.h"
+#include "WordWrap.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,10 +66,10 @@ QString MessageWithoutSpaces(int bytes)
     return text;
 }
 
-void LayOutOnce(const QTextEdit& editor, QTextOption::WrapMode wrap)
+void LayOutOnce(const QPlainTextEdit& editor, QTextOption::WrapMode wrap)
 {
     const QTextDocument* document = editor.document();
-    const qreal width = editor.viewport()->width() - 2 * document->documentMargin();
+    const qreal width = EditorRowWidth(*editor.viewport(), *document);
     QTextOption option = document->defaultTextOption();
     option.setWrapMode(wrap);
     QTextLayout layout(QString(), document->defaultFont(), editor.viewport());
@@ -91,7 +93,7 @@ TWindow::TWindow(TShellLauncher& launcher) : form(launcher)
 {
     form.resize(854, 605);
     form.show();
-    memo1 = form.findChild<QTextEdit*>(QStringLiteral("Memo1"));
+    memo1 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     memo2 = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
     generate = form.findChild<QAbstractButton*>(QStringLiteral("Button2"));
     wordWrap = form.findChild<QCheckBox*>(QStringLiteral("CheckBox12"));
@@ -100,6 +102,33 @@ TWindow::TWindow(TShellLauncher& launcher) : form(launcher)
 bool TWindow::ready()
 {
     return QTest::qWaitForWindowExposed(&form) && memo1 && memo2 && generate && wordWrap;
+}
+
+std::unique_ptr<QTimer> WhenModalShown(std::function<void(QWidget*)> answer)
+{
+    auto poll = std::make_unique<QTimer>();
+    poll->setInterval(0);
+    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), answer] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || !shown->isVisible())
+            return;
+        timer->stop();
+        answer(shown);
+    });
+    poll->start();
+    return poll;
+}
+
+void CloseShown(QWidget* dialog)
+{
+    QCoreApplication::processEvents();
+    dialog->close();
+}
+
+void AnswerYes(QWidget* box)
+{
+    if (auto* question = qobject_cast<QMessageBox*>(box))
+        question->button(QMessageBox::Yes)->click();
 }
 
 namespace {

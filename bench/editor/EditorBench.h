@@ -12,11 +12,12 @@
 #include <QTextOption>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QCheckBox;
+class QTimer;
 class QPlainTextEdit;
-class QTextEdit;
 
 class TIdleShellLauncher : public TShellLauncher
 {
@@ -43,7 +44,7 @@ QString MessageWithoutSpaces(int bytes);
 
 // Lays out every paragraph of the editor once at its current width and font, as its document
 // would with the given wrapping: the least an editor that lays out paragraphs whole can do.
-void LayOutOnce(const QTextEdit& editor, QTextOption::WrapMode wrap);
+void LayOutOnce(const QPlainTextEdit& editor, QTextOption::WrapMode wrap);
 
 // The main window as the program shows it, with the controls the benchmarks drive.
 struct TWindow
@@ -52,11 +53,21 @@ struct TWindow
     bool ready();
 
     TForm1 form;
-    QTextEdit* memo1 = nullptr;
+    QPlainTextEdit* memo1 = nullptr;
     QPlainTextEdit* memo2 = nullptr;
     QAbstractButton* generate = nullptr;
     QCheckBox* wordWrap = nullptr;
 };
+
+// Hands the next modal dialog to `answer` as soon as it is shown, while the timer returned lives.
+std::unique_ptr<QTimer> WhenModalShown(std::function<void(QWidget*)> answer);
+
+// Closes a dialog once its first events have run, so that showing it costs what it takes to show
+// it, plus closing it again.
+void CloseShown(QWidget* dialog);
+
+// Answers "Yes" in a message box, as a user who means to paste a long paragraph does.
+void AnswerYes(QWidget* box);
 
 struct Case
 {

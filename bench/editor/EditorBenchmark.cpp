@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTextEdit>
 
 #include <cstdio>
 

@@ -9,33 +9,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int paragraphCount = 20'000;
-
-// Closes the preview as soon as it is shown and its first events have run, so that a click on
-// "Preview" costs what it takes to show the dialog, plus closing it again.
-std::unique_ptr<QTimer> closeWhenShown()
-{
-    auto poll = std::make_unique<QTimer>();
-    poll->setInterval(0);
-    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get()] {
-        QWidget* shown = QApplication::activeModalWidget();
-        if (!shown || !shown->isVisible())
-            return;
-        timer->stop();
-        QCoreApplication::processEvents();
-        shown->close();
-    });
-    poll->start();
-    return poll;
-}
 
 } // namespace
 
@@ -53,7 +34,8 @@ int main(int argc, char** argv)
     }
     const int runs = 7;
     std::unique_ptr<QTimer> poll;
-    const Case previewCase{[&poll] { poll = closeWhenShown(); }, [preview] { preview->click(); }};
+    const Case previewCase{[&poll] { poll = WhenModalShown(CloseShown); },
+                           [preview] { preview->click(); }};
 
     struct Look
     {
@@ -85,12 +67,12 @@ int main(int argc, char** argv)
         const auto [lineTime, ordinaryTime] = Alternate(runs,
                                                         {[&] {
                                                              large.memo1->setPlainText(unbroken);
-                                                             poll = closeWhenShown();
+                                                             poll = WhenModalShown(CloseShown);
                                                          },
                                                          [preview] { preview->click(); }},
                                                         {[&] {
                                                              large.memo1->setPlainText(ordinary);
-                                                             poll = closeWhenShown();
+                                                             poll = WhenModalShown(CloseShown);
                                                          },
                                                          [preview] { preview->click(); }});
         std::printf("  Preview, %d MB in one line without spaces %10.2f  in paragraphs %10.2f\n",

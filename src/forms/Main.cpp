@@ -165,6 +165,7 @@ void TForm1::FormCreate()
     DialogTypeItems = new QButtonGroup(this);
     for (std::size_t i = 0; i < typeItems.size(); ++i)
         DialogTypeItems->addButton(typeItems[i], int(i));
+    typeItems[DefaultDialogTypeIndex]->setChecked(true);
 
     CheckBoxes = inTableOrder(
         std::array<QCheckBox*, DialogButtonCount>{ui->CheckBox1, ui->CheckBox2, ui->CheckBox3,
@@ -249,8 +250,8 @@ void TForm1::Memo1KeyPress(QString& text)
 
 void TForm1::CheckBox12Click()
 {
-    ui->Memo1->setLineWrapMode(ui->CheckBox12->isChecked() ? QTextEdit::WidgetWidth
-                                                           : QTextEdit::NoWrap);
+    ui->Memo1->setLineWrapMode(ui->CheckBox12->isChecked() ? QPlainTextEdit::WidgetWidth
+                                                           : QPlainTextEdit::NoWrap);
 }
 
 void TForm1::CheckBox13Click()
@@ -340,7 +341,7 @@ void TForm1::showPreviewResult(const QString& result)
 {
     ui->Label7->setText(QStringLiteral("Preview result: %1").arg(result));
 
-    const QString branch = QStringLiteral("  %1:").arg(result);
+    const QString branch = QString::fromStdString(CaseBranchLabel(result.toStdString()));
     const QTextDocument* code = ui->Memo2->document();
     for (QTextBlock line = code->firstBlock(); line.isValid(); line = line.next()) {
         if (line.text() != branch)

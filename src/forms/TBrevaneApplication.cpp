@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "NamedListAccessible.h"
+#include "TStyleLibrary.h"
 
 #include <QAccessible>
 
@@ -22,4 +23,13 @@ bool TBrevaneApplication::notify(QObject* receiver, QEvent* event)
         ShowException(std::current_exception());
         return false;
     }
+}
+
+void ApplyStartupStyle(const QString& name)
+{
+    if (TStyleLibrary().apply(*qApp, name))
+        return;
+    ShowErrorBox({.title = QStringLiteral("Error"),
+                  .text = QStringLiteral("Style '%1' not found").arg(name),
+                  .buttons = QMessageBox::Close});
 }

@@ -12,3 +12,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Start-up's use of the style library: applies the carried style called name, or tells the user
+// it is missing in an error box and returns, leaving the default look.
+void ApplyStartupStyle(const QString& name);

@@ -132,7 +132,7 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       rules(rulesFor(description)), answers(AnswersOf(TargetOf(description).look)),
-      answerName(QStringLiteral("mrCancel"))
+      answerName(FromUtf8(CloseBoxResult))
 {
     if (description.DialogTypeIndex < 0 || description.DialogTypeIndex >= int(DialogTypes.size()))
         throw std::invalid_argument("There is no dialog type to preview");
@@ -200,7 +200,7 @@ void TDialogPreview::answerWith(std::size_t button)
         // In a Delphi program Help opens the help; its result is never returned.
         if (!answers.helpCloses)
             return;
-        answerName = QStringLiteral("mrNone");
+        answerName = FromUtf8(NoResultName);
     } else {
         answerName = FromUtf8(DialogButtons[button].resultName);
     }
@@ -209,7 +209,7 @@ void TDialogPreview::answerWith(std::size_t button)
 
 void TDialogPreview::reject()
 {
-    answerName = QStringLiteral("mrCancel");
+    answerName = FromUtf8(DialogButtons[Cancel].resultName);
     QDialog::reject();
 }
 

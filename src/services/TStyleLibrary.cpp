@@ -1,7 +1,5 @@
 #include "TStyleLibrary.h"
 
-#include "ErrorBox.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -102,13 +100,4 @@ bool TStyleLibrary::apply(QApplication& app, const QString& name) const
         return true;
     }
     return false;
-}
-
-void ApplyStartupStyle(const QString& name)
-{
-    if (TStyleLibrary().apply(*qApp, name))
-        return;
-    ShowErrorBox({.title = QStringLiteral("Error"),
-                  .text = QStringLiteral("Style '%1' not found").arg(name),
-                  .buttons = QMessageBox::Close});
 }

@@ -31,7 +31,3 @@ private:
 
     QList<Style> styles;
 };
-
-// Start-up's use of the library: applies the carried style called name, or tells the user it is
-// missing in an error box and returns, leaving the default look.
-void ApplyStartupStyle(const QString& name);

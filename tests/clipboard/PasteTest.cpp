@@ -56,7 +56,7 @@ TEST_P(Paste, InsertsWhatWasReadOrNothing)
         ASSERT_EQ(::kill(pid_t(owner.processId()), SIGSTOP), 0);
     }
 
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     editor->setPlainText("before ");
     editor->moveCursor(QTextCursor::End);
     editor->setFocus();

@@ -1,5 +1,5 @@
 #include "Resources.h"
-#include "TStyleLibrary.h"
+#include "TBrevaneApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -13,7 +13,6 @@
 #include "TBrevaneApplication.h"
 #include "TModalAnswerer.h"
 #include "TShellLauncher.h"
-#include "TStyleLibrary.h"
 #include "TXvfb.h"
 
 #include <QAbstractButton>
@@ -21,10 +20,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
 
 #include <cstdio>
 #include <stdexcept>
@@ -112,7 +111,7 @@ void saveScreenshots(const QDir& output)
 
     // A message, the buttons Yes, No and Cancel instead of OK, the type Confirmation and the
     // result test, then "Generate Code".
-    auto* message = control<QTextEdit>(&form, "Memo1");
+    auto* message = control<QPlainTextEdit>(&form, "Memo1");
     message->setFocus();
     QTest::keyClicks(message, QStringLiteral("Save changes?"));
     for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +75,7 @@ protected:
 
     QAbstractButton* button(const char* name) const { return control<QAbstractButton>(name); }
     QPlainTextEdit* memo(const char* name) const { return control<QPlainTextEdit>(name); }
-    QTextEdit* messageEditor() const { return control<QTextEdit>("Memo1"); }
+    QPlainTextEdit* messageEditor() const { return control<QPlainTextEdit>("Memo1"); }
 
     // Clicks near the left edge, where a check box has its mark.
     void click(const char* name) const

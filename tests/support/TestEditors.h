@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <memory>
 
@@ -13,15 +12,10 @@ struct EditorSetup
     bool wrap;
 };
 
-// Word wrap at the viewport's width, or none, in either kind of editor.
+// Word wrap at the viewport's width, or none.
 inline void setWrapped(QPlainTextEdit& editor, bool wrap)
 {
     editor.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-}
-
-inline void setWrapped(QTextEdit& editor, bool wrap)
-{
-    editor.setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 // A shown editor without frame or scroll bars, so that its viewport is exactly as wide as asked

@@ -137,9 +137,9 @@ bool isChecked(QWidget* form, const char* name)
     return form->findChild<QCheckBox*>(QString::fromLatin1(name))->isChecked();
 }
 
-QTextEdit* messageEditor(QWidget* form)
+QPlainTextEdit* messageEditor(QWidget* form)
 {
-    return form->findChild<QTextEdit*>(QStringLiteral("Memo1"));
+    return form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
 }
 
 const Toggle toggles[] = {
@@ -147,7 +147,7 @@ const Toggle toggles[] = {
     {"CheckBox3", [](QWidget* f) { return isChecked(f, "CheckBox3"); }},
     {"CheckBox11", [](QWidget* f) { return isChecked(f, "CheckBox11"); }},
     {"CheckBox12",
-     [](QWidget* f) { return messageEditor(f)->lineWrapMode() == QTextEdit::WidgetWidth; }},
+     [](QWidget* f) { return messageEditor(f)->lineWrapMode() == QPlainTextEdit::WidgetWidth; }},
     {"CheckBox13", [](QWidget* f) { return !messageEditor(f)->tabChangesFocus(); }},
     {"CheckBox14", [](QWidget* f) { return isChecked(f, "CheckBox14"); }},
 };

@@ -87,7 +87,7 @@ TEST_F(BusyCursor, ShownWhileGeneratingFromALargeMessageOnly)
 // The editor's rows grow in number while the pasted paragraph is laid out.
 TEST_F(BusyCursor, ShownWhileALongParagraphIsPastedAndLaidOut)
 {
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     editor->setFocus();
     QGuiApplication::clipboard()->setText(withoutSpaces(150'000));
     std::vector<std::optional<Qt::CursorShape>> whileLayingOut;
@@ -95,8 +95,16 @@ TEST_F(BusyCursor, ShownWhileALongParagraphIsPastedAndLaidOut)
                      &QAbstractTextDocumentLayout::documentSizeChanged,
                      [&] { whileLayingOut.push_back(overrideShape()); });
 
+    // The question about so long a paragraph comes first, without the busy cursor.
+    std::optional<Qt::CursorShape> whileAsked{Qt::BlankCursor};
+    TModalAnswerer<QMessageBox> accept([&whileAsked](QMessageBox* question) {
+        whileAsked = overrideShape();
+        question->button(QMessageBox::Yes)->click();
+    });
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
 
+    EXPECT_TRUE(accept.wasAnswered());
+    EXPECT_EQ(whileAsked, std::nullopt);
     ASSERT_EQ(editor->document()->characterCount(), 150'001);
     ASSERT_FALSE(whileLayingOut.empty());
     for (const auto& shape : whileLayingOut)

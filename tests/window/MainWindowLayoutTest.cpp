@@ -196,7 +196,7 @@ TEST_F(MainWindowLayout, FirstStates)
     EXPECT_FALSE(button("CheckBox14")->isChecked());
     EXPECT_TRUE(messageEditor()->toPlainText().isEmpty());
     EXPECT_TRUE(memo("Memo2")->toPlainText().isEmpty());
-    EXPECT_EQ(messageEditor()->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_EQ(messageEditor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_TRUE(messageEditor()->tabChangesFocus());
     for (const char* name :
          {"Button3", "Button4", "Button5", "Button7", "Button8", "Button9", "Button10"})

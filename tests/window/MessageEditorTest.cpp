@@ -45,7 +45,7 @@ class TypedText : public TWindowFixture, public testing::WithParamInterface<Typi
 TEST_P(TypedText, DoublesEveryApostropheAtTheCaretInOneUndoStep)
 {
     const TypingCase& c = GetParam();
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     editor->setPlainText(c.text);
     editor->setFocus();
     QTextCursor cursor = editor->textCursor();
@@ -119,7 +119,7 @@ class ApostropheWithModifiers : public TWindowFixture,
 TEST_P(ApostropheWithModifiers, OnlyTypedApostrophesAreDoubled)
 {
     const ApostropheKey& key = GetParam();
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     editor->setPlainText("ab");
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageEditor, PastedApostrophesStaySingle)
 {
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     QGuiApplication::clipboard()->setText("It's");
     editor->paste();
     EXPECT_EQ(editor->toPlainText(), "It's");
@@ -149,7 +149,7 @@ TEST_F(MessageEditor, PastedApostrophesStaySingle)
 
 TEST_F(MessageEditor, WordWrapSwitchKeepsTextCaretAndSelection)
 {
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     const QString paragraph = QString("word ").repeated(40).trimmed(); // about three rows wide
     editor->setPlainText(paragraph);
     QTextCursor cursor = editor->textCursor();
@@ -160,20 +160,20 @@ TEST_F(MessageEditor, WordWrapSwitchKeepsTextCaretAndSelection)
     EXPECT_GE(wrappedRows, 2);
 
     click("CheckBox12");
-    EXPECT_EQ(editor->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(EditorLines(*editor), QStringList{paragraph});
     EXPECT_EQ(editor->textCursor().anchor(), 10);
     EXPECT_EQ(editor->textCursor().position(), 20);
 
     click("CheckBox12");
-    EXPECT_EQ(editor->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(EditorLines(*editor).size(), wrappedRows);
     EXPECT_EQ(editor->toPlainText(), paragraph);
 }
 
 TEST_F(MessageEditor, AllowTabsDecidesWhatTabDoes)
 {
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_TRUE(editor->toPlainText().isEmpty());
@@ -205,9 +205,9 @@ TEST_F(MessageEditor, ClearEmptiesTheEditorAndDisablesItsCommands)
 // Clear gives the editor a new document, which keeps its font, word wrap and long paragraphs.
 TEST_F(MessageEditor, ClearKeepsTheEditorsSettings)
 {
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     click("CheckBox12");
-    ASSERT_EQ(editor->lineWrapMode(), QTextEdit::NoWrap);
+    ASSERT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
     typeText(editor, "Hello");
     click("Button7");
     EXPECT_EQ(editor->document()->defaultFont(), editor->font());
@@ -237,7 +237,7 @@ TEST_F(MessageEditor, CopyPutsTheWholeTextOnTheClipboardAndLeavesItSelected)
 // generator reads.
 TEST_F(MessageEditor, WrappedRowsKeepATypedApostropheWhole)
 {
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     const QString word(300, u'i');
     editor->setPlainText(word);
     const QStringList plainRows = EditorLines(*editor);

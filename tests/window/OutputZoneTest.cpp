@@ -75,7 +75,7 @@ TEST_F(OutputZone, GenerateWithNoButtonCheckedChecksOk)
 
 TEST_F(OutputZone, TypedMessageGeneratesTheCallWithItsSettings)
 {
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     editor->setFocus();
     QTest::keyClicks(editor, "Don't go");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -104,7 +104,7 @@ TEST_F(OutputZone, PastedControlCharactersAndLongLinesGiveCodeThatCompiles)
 {
     click("CheckBox12"); // word wrap off
     QGuiApplication::clipboard()->setText(QString("Stop\x1anow ") + QString(300, u'x'));
-    QTextEdit* editor = messageEditor();
+    QPlainTextEdit* editor = messageEditor();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     click("Button2");

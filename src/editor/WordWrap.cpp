@@ -14,9 +14,15 @@ namespace {
 // inside the word; more than the longest cluster of a character with its marks.
 constexpr qsizetype wordTail = 4;
 
+// A space where Qt may wrap: no-break spaces hold their neighbours together.
+bool isBreakableSpace(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
 qsizetype nextBreakableSpace(const QString& text, qsizetype from)
 {
-    while (from < text.size() && !IsBreakableSpace(text[from]))
+    while (from < text.size() && !isBreakableSpace(text[from]))
         ++from;
     return from;
 }
@@ -40,7 +46,7 @@ bool insideOneWord(const QString& text, std::optional<QTextBoundaryFinder>& brea
         const QChar c = text[i];
         if (isPlainWordCharacter(c) && (i == start || isPlainWordCharacter(text[i - 1])))
             continue;
-        if (IsBreakableSpace(c) || c == QChar::SoftHyphen || c == QChar::ObjectReplacementCharacter)
+        if (isBreakableSpace(c) || c == QChar::SoftHyphen || c == QChar::ObjectReplacementCharacter)
             return false;
         if (i > start) {
             if (!breaks)
@@ -77,21 +83,6 @@ void keepApostrophePairsWhole(QTextLine& row, const QString& text, qreal width)
 }
 
 } // namespace
-
-bool IsBreakableSpace(QChar c)
-{
-    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
-}
-
-qsizetype RowsReachBack(QStringView before)
-{
-    const qsizetype longest = LongWordLength + wordTail + 1;
-    for (qsizetype i = before.size() - 1; i >= 0 && before.size() - i <= longest; --i) {
-        if (IsBreakableSpace(before[i]))
-            return before.size() - i + wordTail + 1;
-    }
-    return longest;
-}
 
 qreal EditorRowWidth(const QWidget& viewport, const QTextDocument& document)
 {

@@ -1,6 +1,5 @@
 #include "EditorLines.h"
 
-#include "TRowLayout.h"
 #include "WordWrap.h"
 
 #include <QMimeData>
@@ -8,7 +7,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -82,13 +80,6 @@ QStringList documentLines(const QTextDocument* document, bool wraps, qreal width
             appendRows(lines, text, *block.layout());
             continue;
         }
-        if (const ParagraphRows* rows = TRowLayout::wrappedRows(block)) {
-            for (qsizetype i = 0; i < rows->pieceCount(); ++i) {
-                const qsizetype start = rows->piece(i).start;
-                appendRow(lines, QStringView(text).sliced(start, rows->pieceEnd(i) - start));
-            }
-            continue;
-        }
         option.setTextDirection(block.textDirection());
         layout.setTextOption(option);
         layout.setText(text);
@@ -111,13 +102,6 @@ QStringList EditorLines(const QPlainTextEdit& editor)
 {
     const QTextDocument* document = editor.document();
     return documentLines(document, editor.lineWrapMode() != QPlainTextEdit::NoWrap,
-                         EditorRowWidth(*editor.viewport(), *document), editor.viewport());
-}
-
-QStringList EditorLines(const QTextEdit& editor)
-{
-    const QTextDocument* document = editor.document();
-    return documentLines(document, editor.lineWrapMode() != QTextEdit::NoWrap,
                          EditorRowWidth(*editor.viewport(), *document), editor.viewport());
 }
 

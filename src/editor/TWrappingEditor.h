@@ -11,6 +11,10 @@ class TWrappingEditor : public QPlainTextEdit
 public:
     explicit TWrappingEditor(QWidget* parent = nullptr);
 
+    // Empties the editor and its undo history and gives back the memory they held, which a
+    // cleared document keeps for the text and undo steps it once had.
+    void startAfresh();
+
 protected:
     void insertFromMimeData(const QMimeData* source) override;
 };

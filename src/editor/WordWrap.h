@@ -11,16 +11,6 @@ class QWidget;
 // paragraphs no longer than this can be left to it.
 constexpr qsizetype LongWordLength = 256;
 
-// A space where Qt may wrap: no-break spaces hold their neighbours together.
-bool IsBreakableSpace(QChar c);
-
-// How many characters before an edit may lie in a row that LayOutWordWrapped makes otherwise
-// after the edit, given `before`, some characters just before it: a row is made from the
-// characters from its start to a little past the word after its end, and a row inside a word
-// longer than LongWordLength from its first LongWordLength characters. Without a breakable
-// space in `before`, the answer is the most a row can reach back.
-qsizetype RowsReachBack(QStringView before);
-
 // The width an editor's document layout gives each paragraph's rows, wrapped at the width of the
 // editor's viewport.
 qreal EditorRowWidth(const QWidget& viewport, const QTextDocument& document);
