@@ -1,14 +1,17 @@
 #include "THandOffFile.h"
 
 #include "CodeFile.h"
+#include "ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -51,7 +54,17 @@ QString THandOffFile::pathFor(const QString& programFolder)
 
 void THandOffFile::write(const QString& path, const QString& text)
 {
-    written[path].bytes = WriteHandOffFile(path, text);
+    // Brevane names this file, not the user, so nobody was asked about a link there.
+    if (QFileInfo(path).isSymLink())
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". It is a link, and the hand-off file is "
+                           "never written through one")
+                .arg(path)
+                .toStdString());
+    const QByteArray bytes = EncodeCodeText(text, SystemCodeset());
+    // Another user may share the folder: the code is the user's alone unless the file says else.
+    ReplaceFile(path, bytes, 0600);
+    written[path].bytes = bytes;
 }
 
 void THandOffFile::editorStarted(const QString& path, std::unique_ptr<TStartedProgram> editor)

@@ -22,7 +22,7 @@ public:
     static QString pathFor(const QString& programFolder);
 
     // Writes the code text to `path` as a saved file, replacing what is there; throws as
-    // WriteHandOffFile does.
+    // ReplaceFile does, and when `path` is a link.
     void write(const QString& path, const QString& text);
 
     // An editor started on the file at `path`; nothing when the desktop did not say which, and

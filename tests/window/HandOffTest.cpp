@@ -107,7 +107,7 @@ class HandOffOverALink : public HandOff, public testing::WithParamInterface<Plan
 {
 };
 
-TEST_P(HandOffOverALink, ReplacesTheLinkAndLeavesItsTargetAlone)
+TEST_P(HandOffOverALink, LeavesTheLinkAndItsTargetAlone)
 {
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath("precious.txt");
@@ -117,12 +117,13 @@ TEST_P(HandOffOverALink, ReplacesTheLinkAndLeavesItsTargetAlone)
     ASSERT_TRUE(QFile::link(target, path));
 
     memo("Memo2")->setPlainText("handed off");
-    click("Button10");
+    EXPECT_EQ(errorShownBy("Button10"), "Cannot create file \"" + path +
+                                            "\". It is a link, and the hand-off file is never "
+                                            "written through one.");
 
-    EXPECT_FALSE(QFileInfo(path).isSymLink());
-    EXPECT_EQ(readFile(path), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(readFile(target), GetParam().targetExists ? "precious" : "<unreadable>");
-    EXPECT_EQ(launcher.requests, QStringList{"edit|" + path});
+    EXPECT_TRUE(launcher.requests.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
