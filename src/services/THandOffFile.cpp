@@ -83,15 +83,18 @@ enum class LockResult { Held, Taken, Unavailable };
 LockResult takeLock(const QByteArray& lockPath, int& fd)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fd = open(lockPath.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // Not blocking, so that a FIFO planted there cannot hold the window.
+        fd = open(lockPath.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0644);
+        struct stat status;
         if (fd < 0) {
             // Something that is no lock file of ours, or another user's that we may not read.
-            struct stat status;
             if (errno == ELOOP || (errno == EACCES && lstat(lockPath.constData(), &status) == 0))
                 return LockResult::Taken;
             return LockResult::Unavailable;
         }
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+            flock(fd, LOCK_EX | LOCK_NB) != 0) {
             close(fd);
             fd = -1;
             return LockResult::Taken;

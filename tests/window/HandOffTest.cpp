@@ -411,6 +411,24 @@ TEST_F(HandOff, ProgramFolderThatCannotTakeTheFileHandsOffFromTheUsersRuntimeFol
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// Anyone who may write the folder may put a FIFO where the lock goes; opening it must not wait for
+// a writer that never comes.
+TEST_F(HandOff, FifoAtTheLocksNameHoldsNothing)
+{
+    const QString lock = TForm1::programFolder() + ".Code.tmp.lock";
+    const QString own = secondName();
+    const auto remove = qScopeGuard([&] {
+        QFile::remove(lock);
+        QFile::remove(own);
+    });
+    ASSERT_EQ(mkfifo(QFile::encodeName(lock).constData(), 0666), 0);
+
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
+}
+
 struct CleanUpAnswer
 {
     QMessageBox::StandardButton answer;
