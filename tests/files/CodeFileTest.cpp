@@ -478,7 +478,7 @@ struct KeptCase : NamedRow
     mode_t mode;
     unsigned owner;         // 0 for the user who saves
     unsigned group;         // 0 for theirs
-    QStringList acl;        // setfacl entries
+    QStringList acl;        // setfacl entries; %u and %g stand for the saver's own ids
     QStringList attributes; // user attributes, name=value
     bool mayGiveFilesAway;  // whether the user who saves may set another owner, as root may
 };
@@ -502,8 +502,10 @@ TEST_P(KeptOnReplace, ReplacementHasWhatTheOldFileHad)
     chmod(QFile::encodeName(root.path() + "/group").constData(), 0777);
     ASSERT_EQ(chown(file.constData(), c.owner ? c.owner : geteuid(), c.group ? c.group : getegid()),
               0);
-    for (const QString& entry : c.acl)
+    for (QString entry : c.acl) {
+        entry.replace("%u", QString::number(geteuid())).replace("%g", QString::number(getegid()));
         ASSERT_EQ(RunProgram("setfacl", {"-m", entry, path}).exitCode, 0) << entry.toStdString();
+    }
     for (const QString& attribute : c.attributes)
         ASSERT_EQ(RunProgram("setfattr", {"-n", attribute.section('=', 0, 0), "-v",
                                           attribute.section('=', 1), path})
@@ -539,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeptCase{"GroupWritable", 0664, 0, 0, {}, {}, true},
                     KeptCase{"Private", 0600, 0, 0, {}, {}, true},
                     KeptCase{"EveryModeBit", 07775, 0, 0, {}, {}, true},
-                    KeptCase{"AclEntries", 0660, 0, 0, {"u:65534:rw", "g:65533:r"}, {}, true},
+                    KeptCase{"AclEntries", 0660, 0, 0, {"u:%u:rw", "g:%g:r"}, {}, true},
                     KeptCase{"ExtendedAttributes",
                              0644,
                              0,
