@@ -470,8 +470,7 @@ void TForm1::Button9Click()
 void TForm1::Button10Click()
 {
     ReportingErrors([this] {
-        const QString path = temporaryFilePath();
-        handOff.write(path, ExactText(*ui->Memo2));
+        const QString path = handOff.write(temporaryFilePath(), ExactText(*ui->Memo2));
         try {
             handOff.editorStarted(path, shellLauncher.openInTextEditor(path));
         } catch (const std::runtime_error& error) {

@@ -36,7 +36,8 @@ public:
 
     // The program's own folder with its trailing separator.
     static QString programFolder();
-    // Where the next hand-off goes: in the program's folder when it can take the file.
+    // Where hand-offs go: in the program's folder when it can take the file. While another
+    // running copy owns that name, this one hands off through a name of its own beside it.
     static QString temporaryFilePath();
 
 private slots:

@@ -1,8 +1,7 @@
 #include "TSaveDialog.h"
 
-#include "CodeFile.h"
+#include "ReplaceFile.h"
 
-#include <QFileInfo>
 #include <QMessageBox>
 
 TSaveDialog::TSaveDialog(QWidget* parent) : QFileDialog(parent)
@@ -11,22 +10,9 @@ TSaveDialog::TSaveDialog(QWidget* parent) : QFileDialog(parent)
     setOption(QFileDialog::DontUseNativeDialog);
 }
 
-QString TSaveDialog::linkQuestion(const QString& path)
-{
-    const QFileInfo link(path);
-    if (!link.isSymLink())
-        return {};
-    const QFileInfo target(LinkTarget(path));
-    if (target.exists())
-        return tr("\"%1\" is a link to \"%2\".\nDo you want to replace \"%2\"?")
-            .arg(link.absoluteFilePath(), target.absoluteFilePath());
-    return tr("\"%1\" is a link to \"%2\", which does not exist.\nDo you want to create \"%2\"?")
-        .arg(link.absoluteFilePath(), target.absoluteFilePath());
-}
-
 void TSaveDialog::accept()
 {
-    const QString question = linkQuestion(selectedFiles().value(0));
+    const QString question = LinkQuestion(selectedFiles().value(0));
     if (question.isEmpty()) {
         QFileDialog::accept();
         return;

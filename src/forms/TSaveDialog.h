@@ -11,9 +11,6 @@ class TSaveDialog : public QFileDialog
 public:
     explicit TSaveDialog(QWidget* parent);
 
-    // The question to ask before saving to `path` when it is a link; empty for anything else.
-    static QString linkQuestion(const QString& path);
-
 public slots:
     void accept() override;
 };

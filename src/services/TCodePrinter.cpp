@@ -1,9 +1,12 @@
 #include "TCodePrinter.h"
 
+#include "ReplaceFile.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,7 +15,6 @@
 #include <QTemporaryFile>
 #include <QTextBoundaryFinder>
 
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -46,63 +48,49 @@ qsizetype fittingLength(const QString& text, int width, const TextWidthFunction&
     return fits;
 }
 
-// A PDF is printed to a new file beside the chosen one, which it replaces once whole, so that a
-// failed print leaves an existing file as it was. In a folder that takes no new files, an existing
-// file the user may write is written in place, as the print dialog has already checked.
+// Qt's PDF writer writes the file it is given itself. It is given a private file of our own
+// instead, whose bytes then replace the chosen file as every file Brevane writes is replaced.
 class TPdfFile
 {
 public:
     explicit TPdfFile(QPrinter& printer) : target(printer.outputFileName())
     {
-        partial.setFileTemplate(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-        if (!partial.open())
-            return;
-        partial.close();
-        printer.setOutputFileName(partial.fileName());
+        if (partial.open())
+            printer.setOutputFileName(partial.fileName());
     }
 
-    [[noreturn]] void throwCannotCreate() const
+    [[noreturn]] void throwCannotPrint() const
     {
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(target.absoluteFilePath(), reason())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2")
+                .arg(partial.fileName().isEmpty() ? partial.fileTemplate() : partial.fileName(),
+                     partial.fileName().isEmpty() ? partial.errorString()
+                                                  : QStringLiteral("The PDF could not be written."))
+                .toStdString());
     }
 
     void replaceTarget()
     {
-        if (partial.fileName().isEmpty())
-            return;
-        // A new file gets the permissions of any new file; a replaced one keeps its own.
-        QFile::setPermissions(partial.fileName(), target.exists() ? target.permissions()
-                                                                  : QFileDevice::ReadOwner |
-                                                                        QFileDevice::WriteOwner |
-                                                                        QFileDevice::ReadGroup |
-                                                                        QFileDevice::ReadOther);
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(partial.fileName()).toStdString(),
-                                QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-        if (error)
-            throwCannotCreate();
-        partial.setAutoRemove(false);
+        QFile printed(partial.fileName());
+        if (!printed.open(QIODevice::ReadOnly))
+            throwCannotPrint();
+        ReplaceFile(target, printed.readAll());
     }
 
 private:
-    // The system's reason, found by opening the file as Qt's PDF writer does.
-    QString reason() const
-    {
-        QFile probe(target.absoluteFilePath());
-        const bool existed = probe.exists();
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            return probe.errorString();
-        probe.close();
-        if (!existed)
-            probe.remove();
-        return QStringLiteral("The PDF could not be written.");
-    }
-
-    QFileInfo target;
+    QString target;
     QTemporaryFile partial;
 };
+
+// A file named in the print dialog is written through a link only once the user has agreed to
+// the file it points to, as when saving.
+bool userAgreesToTheFile(QWidget* owner, const QString& path)
+{
+    const QString question = LinkQuestion(path);
+    return question.isEmpty() ||
+           QMessageBox::warning(owner, QString(), question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
 
 } // namespace
 
@@ -156,6 +144,10 @@ void TCodePrinter::print(QWidget* owner, const LineSource& lines, const QFont& f
     if (dialog.exec() != QDialog::Accepted)
         return;
 
+    if (printer.outputFormat() == QPrinter::PdfFormat &&
+        !userAgreesToTheFile(owner, printer.outputFileName()))
+        return;
+
     jobOpen = true;
     const auto closeJob = qScopeGuard([this] { jobOpen = false; });
 
@@ -166,7 +158,7 @@ void TCodePrinter::print(QWidget* owner, const LineSource& lines, const QFont& f
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (pdf)
-            pdf->throwCannotCreate();
+            pdf->throwCannotPrint();
         throw std::runtime_error("Printer is not currently printing");
     }
     painter.setFont(font);
@@ -186,7 +178,7 @@ void TCodePrinter::print(QWidget* owner, const LineSource& lines, const QFont& f
 
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         if (pdf)
-            pdf->throwCannotCreate();
+            pdf->throwCannotPrint();
         throw std::runtime_error("Printer is not currently printing");
     }
     if (pdf)

@@ -40,8 +40,9 @@ class TCodePrinter
 public:
     // Throws std::runtime_error when there is no default printer, when a job is still open, when
     // the system refuses the job, or when the PDF file the user chose instead of a printer cannot
-    // be written ("Cannot create file ..."). Does nothing when the user cancels the dialog. The
-    // lines are read after the printer check and the dialog, since reading them can take long.
+    // be written (as ReplaceFile reports it). Does nothing when the user cancels the dialog, or
+    // answers No when asked about a link's target. The lines are read after the printer check and
+    // the dialogs, since reading them can take long.
     void print(QWidget* owner, const LineSource& lines, const QFont& font);
 
 private:

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/syscall.h>
@@ -51,7 +52,10 @@ GFile* fileFor(const QString& path)
 
 } // namespace
 
-TStartedProgram::TStartedProgram(pid_t pid) : descriptor(int(syscall(SYS_pidfd_open, pid, 0))) {}
+TStartedProgram::TStartedProgram(pid_t pid) : descriptor(int(syscall(SYS_pidfd_open, pid, 0)))
+{
+    goneBeforeWatched = descriptor < 0 && errno == ESRCH;
+}
 
 TStartedProgram::~TStartedProgram()
 {
@@ -59,13 +63,12 @@ TStartedProgram::~TStartedProgram()
         close(descriptor);
 }
 
-// A process that was gone before it could be watched has ended too.
-bool TStartedProgram::isRunning() const
+bool TStartedProgram::hasEnded() const
 {
     if (descriptor < 0)
-        return false;
+        return goneBeforeWatched;
     pollfd ended{descriptor, POLLIN, 0};
-    return poll(&ended, 1, 0) == 0;
+    return poll(&ended, 1, 0) == 1;
 }
 
 std::unique_ptr<TStartedProgram> TDesktopShellLauncher::openInTextEditor(const QString& path)

@@ -16,10 +16,13 @@ public:
     TStartedProgram(const TStartedProgram&) = delete;
     TStartedProgram& operator=(const TStartedProgram&) = delete;
 
-    bool isRunning() const;
+    // Whether the program is known to have ended: not while it runs, and never when the system
+    // would not let it be watched (a sandbox that refuses pidfd_open, an older kernel).
+    bool hasEnded() const;
 
 private:
     int descriptor;
+    bool goneBeforeWatched = false;
 };
 
 // Asks the desktop to open a file in the user's text editor and to show a folder. A request that

@@ -1,6 +1,7 @@
 #include "CodeFile.h"
 #include "NamedCase.h"
 #include "RunProgram.h"
+#include "THandOffFile.h"
 #include "TMount.h"
 #include "TWithoutFileCapabilities.h"
 #include "TestFiles.h"
@@ -18,6 +19,8 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
 #include <sys/resource.h>
@@ -259,8 +262,7 @@ struct FailureCase : NamedRow
 {
     // Builds the failing place inside `root`, keeping any mount alive in `mounts`.
     QString (*prepare)(const QString& root, std::vector<std::unique_ptr<TMount>>& mounts);
-    QString expected;             // %1 stands for the absolute path
-    QString handOffExpected = {}; // when the hand-off fails otherwise
+    QString expected; // %1 stands for the absolute path
 };
 
 const QByteArray goodText = "ShowMessage ('kept');\r\n";
@@ -324,9 +326,10 @@ struct Writer : NamedRow
     void (*write)(const QString& path, const QString& text);
 };
 
-const Writer writers[] = {
-    {"Save", WriteCodeFile},
-    {"HandOff", [](const QString& path, const QString& text) { WriteHandOffFile(path, text); }}};
+const Writer writers[] = {{"Save", WriteCodeFile},
+                          {"HandOff", [](const QString& path, const QString& text) {
+                               THandOffFile().write(path, text);
+                           }}};
 
 class WriteCodeFileFailures : public testing::TestWithParam<std::tuple<Writer, FailureCase>>
 {
@@ -353,10 +356,7 @@ TEST_P(WriteCodeFileFailures, ReportsAndLosesNothing)
             writer.write(path, QString(20000, u'a') + "\n");
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
-            const bool handOff =
-                std::string_view(writer.name) == "HandOff" && !c.handOffExpected.isEmpty();
-            EXPECT_EQ(QString::fromStdString(e.what()),
-                      (handOff ? c.handOffExpected : c.expected).arg(path));
+            EXPECT_EQ(QString::fromStdString(e.what()), c.expected.arg(path));
         }
     }
 
@@ -408,15 +408,14 @@ INSTANTIATE_TEST_SUITE_P(CodeFile, WriteCodeFileFailures,
                                          return fullFileSystemWithGoodFile(root, mounts, false);
                                      },
                                      "Stream write error in file \"%1\". No space left on device"},
-                                 // Saving writes in place here, and must find the room before
-                                 // touching the file.
+                                 // Writing in place here must find the room before touching the
+                                 // file.
                                  FailureCase{
                                      "FullFileSystemInAShutFolder",
                                      [](const QString& root, auto& mounts) {
                                          return fullFileSystemWithGoodFile(root, mounts, true);
                                      },
-                                     "Stream write error in file \"%1\". No space left on device",
-                                     "Cannot create file \"%1\". Permission denied"},
+                                     "Stream write error in file \"%1\". No space left on device"},
                                  FailureCase{"NoRoomForAnotherFile",
                                              [](const QString& root, auto& mounts) {
                                                  QDir(root).mkdir("noinodes");
@@ -445,6 +444,127 @@ INSTANTIATE_TEST_SUITE_P(CodeFile, WriteCodeFileFailures,
                              return std::string(std::get<0>(info.param).name) +
                                     std::get<1>(info.param).name;
                          });
+
+// What a replaced file had, as the system's own tools show it.
+struct FileState
+{
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    QString attributes; // every extended attribute, ACLs among them
+
+    bool operator==(const FileState&) const = default;
+};
+
+void PrintTo(const FileState& state, std::ostream* out)
+{
+    *out << std::oct << state.mode << std::dec << ' ' << state.owner << ':' << state.group << '\n'
+         << state.attributes.toStdString();
+}
+
+FileState stateOf(const QString& path)
+{
+    struct stat status = {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+    const RunResult dump = RunProgram("getfattr", {"-d", "-m", "-", "--absolute-names", path});
+    EXPECT_EQ(dump.exitCode, 0) << dump.output.toStdString();
+    return {status.st_mode & 07777, status.st_uid, status.st_gid, dump.output};
+}
+
+// A file as a group or another user may have left it: its mode, owner and group, and the ACL
+// entries and attributes set on it.
+struct KeptCase : NamedRow
+{
+    mode_t mode;
+    unsigned owner;         // 0 for the user who saves
+    unsigned group;         // 0 for theirs
+    QStringList acl;        // setfacl entries; %u and %g stand for the saver's own ids
+    QStringList attributes; // user attributes, name=value
+    bool mayGiveFilesAway;  // whether the user who saves may set another owner, as root may
+};
+
+class KeptOnReplace : public testing::TestWithParam<KeptCase>
+{
+};
+
+TEST_P(KeptOnReplace, ReplacementHasWhatTheOldFileHad)
+{
+    const KeptCase& c = GetParam();
+    if ((c.owner != 0 && !CanGiveFilesTo(c.owner)) || (c.group != 0 && !CanGiveFilesTo(c.group)))
+        GTEST_SKIP() << "giving a file another owner needs root";
+    TCodesetLocale locale("C.UTF-8");
+    const mode_t savedMask = umask(022);
+    const auto restoreMask = qScopeGuard([savedMask] { umask(savedMask); });
+    QTemporaryDir root;
+    const QString path = folderWithGoodFile(root.path() + "/group");
+    const QByteArray file = QFile::encodeName(path);
+    // Anyone may add files here, so that a user who cannot open the old file's folder still can.
+    chmod(QFile::encodeName(root.path() + "/group").constData(), 0777);
+    ASSERT_EQ(chown(file.constData(), c.owner ? c.owner : geteuid(), c.group ? c.group : getegid()),
+              0);
+    for (QString entry : c.acl) {
+        entry.replace("%u", QString::number(geteuid())).replace("%g", QString::number(getegid()));
+        ASSERT_EQ(RunProgram("setfacl", {"-m", entry, path}).exitCode, 0) << entry.toStdString();
+    }
+    for (const QString& attribute : c.attributes)
+        ASSERT_EQ(RunProgram("setfattr", {"-n", attribute.section('=', 0, 0), "-v",
+                                          attribute.section('=', 1), path})
+                      .exitCode,
+                  0);
+    ASSERT_EQ(chmod(file.constData(), c.mode), 0);
+    const FileState before = stateOf(path);
+    ASSERT_EQ(before.attributes.contains("system.posix_acl_access"), !c.acl.isEmpty());
+
+    {
+        std::optional<TWithoutFileCapabilities> asAnyUser;
+        if (!c.mayGiveFilesAway) {
+            asAnyUser.emplace(std::initializer_list<int>{CAP_CHOWN, CAP_FSETID});
+            ASSERT_TRUE(asAnyUser->dropped);
+        }
+        WriteCodeFile(path, "end;\n");
+    }
+
+    EXPECT_EQ(readFile(path), "\xEF\xBB\xBF"
+                              "end;\r\n");
+    FileState expected = before;
+    if (!c.mayGiveFilesAway) {
+        expected.owner = geteuid();
+        expected.group = getegid();
+    }
+    EXPECT_EQ(stateOf(path), expected);
+    EXPECT_EQ(QDir(root.path() + "/group").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"MessageDlg.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodeFile, KeptOnReplace,
+    testing::Values(KeptCase{"GroupWritable", 0664, 0, 0, {}, {}, true},
+                    KeptCase{"Private", 0600, 0, 0, {}, {}, true},
+                    KeptCase{"EveryModeBit", 07775, 0, 0, {}, {}, true},
+                    KeptCase{"AclEntries", 0660, 0, 0, {"u:%u:rw", "g:%g:r"}, {}, true},
+                    KeptCase{"ExtendedAttributes",
+                             0644,
+                             0,
+                             0,
+                             {},
+                             {"user.origin=Lazarus", "user.checked=yes"},
+                             true},
+                    KeptCase{"AnotherUsersFileInTheirGroup",
+                             0664,
+                             65534,
+                             65533,
+                             {"g:65533:rw"},
+                             {"user.origin=Lazarus"},
+                             true},
+                    // The new file is the saver's, in their own group: all the rest is kept.
+                    KeptCase{"AnotherUsersFileSavedByWhoMayNotGiveFilesAway",
+                             0666,
+                             65534,
+                             65533,
+                             {"u:65534:rw", "g:65533:rw"},
+                             {"user.origin=Lazarus"},
+                             false}),
+    NamedCase());
 
 // A file the user may write, in a folder that lets them neither add a file beside it nor replace
 // it, is written in place, as any editor would.

@@ -20,12 +20,12 @@ void followEditor(const TStartedProgram* editor)
         std::puts("editor not reported");
         return;
     }
-    std::puts(editor->isRunning() ? "editor running" : "editor ended");
+    std::puts(editor->hasEnded() ? "editor ended" : "editor running");
     std::fflush(stdout);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (editor->isRunning() && std::chrono::steady_clock::now() < deadline)
+    while (!editor->hasEnded() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::puts(editor->isRunning() ? "editor still running" : "editor ended");
+    std::puts(editor->hasEnded() ? "editor ended" : "editor still running");
 }
 
 } // namespace

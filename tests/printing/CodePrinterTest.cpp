@@ -1,29 +1,38 @@
 #include "NamedCase.h"
 #include "PdfTools.h"
 #include "QtPrinters.h"
+#include "ReplaceFile.h"
 #include "TCodePrinter.h"
 #include "TCupsServer.h"
 #include "TPrintDialogAnswerer.h"
 #include "TPrintServerEnvironment.h"
+#include "TestFiles.h"
 #include "TestTexts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -387,5 +396,100 @@ TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
     // The failed job is closed, so the next one is not refused as still in progress.
     EXPECT_FALSE(printAndFetchDocument({QStringLiteral("after the failure")}).isEmpty());
 }
+
+// Answers every message box shown while it lives, Qt's own question before replacing a file
+// included, and keeps the texts asked.
+class TMessageBoxAnswerer : public QObject
+{
+public:
+    explicit TMessageBoxAnswerer(QMessageBox::StandardButton linkAnswer) : linkAnswer(linkAnswer)
+    {
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == answered)
+                return;
+            answered = box;
+            asked << box->text();
+            box->button(box->text().contains(QStringLiteral(" is a link to ")) ? this->linkAnswer
+                                                                               : QMessageBox::Yes)
+                ->click();
+        });
+        timer.start();
+    }
+
+    QStringList asked;
+
+private:
+    QMessageBox::StandardButton linkAnswer;
+    QTimer timer;
+    QPointer<QMessageBox> answered;
+};
+
+// The chosen PDF is written as a saved file is: the replaced file keeps its mode whatever the
+// umask, and a name that is a link is written through only once the user agrees to its target.
+struct PdfNameCase : NamedRow
+{
+    enum { File, LinkToAFile, DanglingLink } kind;
+    QMessageBox::StandardButton answer;
+    bool written;
+};
+
+class PrintToPdfOverAName : public PrintToPdf, public testing::WithParamInterface<PdfNameCase>
+{
+};
+
+TEST_P(PrintToPdfOverAName, IsWrittenAsASavedFileIs)
+{
+    const PdfNameCase& c = GetParam();
+    const mode_t savedMask = umask(022);
+    const auto restoreMask = qScopeGuard([savedMask] { umask(savedMask); });
+    QTemporaryDir elsewhere;
+    const QString written = c.kind == PdfNameCase::File ? path : elsewhere.filePath("Target.pdf");
+    if (c.kind != PdfNameCase::DanglingLink) {
+        writeFile(written, "old");
+        ASSERT_EQ(chmod(QFile::encodeName(written).constData(), 0664), 0);
+    }
+    if (c.kind != PdfNameCase::File) {
+        ASSERT_TRUE(QFile::link(written, path));
+    }
+    const QByteArray before = readFile(written);
+    const QString question = LinkQuestion(path);
+
+    TMessageBoxAnswerer questions(c.answer);
+    TPrintDialogAnswerer answerer(TPrintDialogAnswerer::Answer::Accept);
+    answerer.fillInWith([this](QPrintDialog* dialog) { choosePdfFile(dialog, path); });
+    EXPECT_EQ(
+        failureOf([&] { printer.print(&owner, linesOf({QStringLiteral("begin")}), codeFont); }),
+        QString());
+
+    if (c.kind == PdfNameCase::File) {
+        EXPECT_FALSE(questions.asked.join('\n').contains(" is a link to "));
+    } else {
+        EXPECT_TRUE(questions.asked.contains(question))
+            << questions.asked.join('\n').toStdString();
+    }
+    EXPECT_EQ(readFile(written).startsWith("%PDF"), c.written);
+    if (!c.written) {
+        EXPECT_EQ(readFile(written), before);
+    }
+    struct stat status = {};
+    ASSERT_EQ(stat(QFile::encodeName(written).constData(), &status),
+              c.written || c.kind != PdfNameCase::DanglingLink ? 0 : -1);
+    if (c.written) {
+        EXPECT_EQ(status.st_mode & 07777, c.kind == PdfNameCase::DanglingLink ? 0644u : 0664u);
+    }
+    EXPECT_EQ(QFileInfo(path).isSymLink(), c.kind != PdfNameCase::File);
+    EXPECT_EQ(linesRead, c.written ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PrintToPdfOverAName,
+    testing::Values(
+        PdfNameCase{"ExistingFile", PdfNameCase::File, QMessageBox::Yes, true},
+        PdfNameCase{"LinkAnsweredYes", PdfNameCase::LinkToAFile, QMessageBox::Yes, true},
+        PdfNameCase{"LinkAnsweredNo", PdfNameCase::LinkToAFile, QMessageBox::No, false},
+        PdfNameCase{"DanglingLinkAnsweredYes", PdfNameCase::DanglingLink, QMessageBox::Yes, true}),
+    NamedCase());
 
 } // namespace

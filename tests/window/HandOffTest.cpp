@@ -15,11 +15,24 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 
 class HandOff : public TWindowFixture
 {
@@ -54,9 +67,47 @@ protected:
         return bind;
     }
 
+    // The name a second running copy hands off through.
+    static QString secondName() { return TForm1::programFolder() + "Code-2.tmp"; }
+
     int questions = 0;
     QString reason;
 };
+
+// A program that read the file and ended, but that the system would not let Brevane watch: its
+// pidfd_open is refused, as a sandbox's seccomp filter refuses it. The filter holds for one thread
+// alone, which ends with it.
+static std::unique_ptr<TStartedProgram> UnwatchedProgram(const QString& path)
+{
+    std::unique_ptr<TStartedProgram> program;
+    std::thread refusing([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pidfd_open, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog refusal{static_cast<unsigned short>(std::size(filter)), filter};
+        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+        ASSERT_EQ(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &refusal), 0);
+        program = EndedProgram(path);
+    });
+    refusing.join();
+    return program;
+}
+
+// Waits until the process has ended, on its process descriptor; one already gone has.
+static void WaitUntilEnded(pid_t pid)
+{
+    const int descriptor = int(syscall(SYS_pidfd_open, pid, 0));
+    if (descriptor < 0) {
+        EXPECT_EQ(errno, ESRCH);
+        return;
+    }
+    pollfd ended{descriptor, POLLIN, 0};
+    EXPECT_EQ(poll(&ended, 1, -1), 1);
+    close(descriptor);
+}
 
 TEST_F(HandOff, TwoHandOffsLeaveOneFileWithTheSecondText)
 {
@@ -107,22 +158,26 @@ class HandOffOverALink : public HandOff, public testing::WithParamInterface<Plan
 {
 };
 
-TEST_P(HandOffOverALink, ReplacesTheLinkAndLeavesItsTargetAlone)
+// Brevane names the hand-off file, not the user, so nobody was asked about a link there: it is
+// neither followed nor replaced, and the code goes to a name of this run's own beside it.
+TEST_P(HandOffOverALink, GoesToANameOfItsOwnAndLeavesTheLinkAlone)
 {
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath("precious.txt");
     if (GetParam().targetExists)
         writeFile(target, "precious");
     const QString path = TForm1::temporaryFilePath();
+    const QString own = secondName();
+    const auto removeOwn = qScopeGuard([&own] { QFile::remove(own); });
     ASSERT_TRUE(QFile::link(target, path));
 
     memo("Memo2")->setPlainText("handed off");
-    click("Button10");
+    EXPECT_EQ(errorShownBy("Button10"), "");
 
-    EXPECT_FALSE(QFileInfo(path).isSymLink());
-    EXPECT_EQ(readFile(path), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(readFile(target), GetParam().targetExists ? "precious" : "<unreadable>");
-    EXPECT_EQ(launcher.requests, QStringList{"edit|" + path});
+    EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
@@ -130,11 +185,12 @@ INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
                                          PlantedLink{"Dangling", false}),
                          NamedCase());
 
-// The close removes only what this run handed off, as it handed it off, once its editor is done
-// with it; everything else stays, and nothing is asked.
+// The close removes only what this run handed off, as it handed it off, once its editor is known
+// to be done with it and another program has read it; everything else stays, and nothing is
+// asked.
 struct CloseCase : NamedRow
 {
-    enum { Ended, Running, NotReported } editor;
+    enum { ReadAndEnded, EndedUnread, Running, NotReported, NotWatched, LaunchFailed } editor;
     enum { HandedOff, LeftOver, None } file;
     void (*meanwhile)(const QString& path);
     bool removed;
@@ -153,22 +209,41 @@ protected:
     QProcess editor; // reads until told to stop, as an editor stays open
 };
 
-TEST_P(ClosingAfterAHandOff, RemovesOnlyTheFileThisRunWroteOnceNothingNeedsIt)
+TEST_P(ClosingAfterAHandOff, RemovesOnlyTheFileThisRunWroteOnceItWasRead)
 {
     const CloseCase& c = GetParam();
     const QString path = TForm1::temporaryFilePath();
-    if (c.editor == CloseCase::Running) {
+    switch (c.editor) {
+    case CloseCase::ReadAndEnded:
+        break;
+    case CloseCase::EndedUnread:
+        launcher.startEditor = [](const QString&) { return EndedProgram(); };
+        break;
+    case CloseCase::Running:
         editor.start("cat", QStringList());
         ASSERT_TRUE(editor.waitForStarted());
-        launcher.startEditor = [this] {
+        launcher.startEditor = [this](const QString&) {
             return std::make_unique<TStartedProgram>(editor.processId());
         };
-    } else if (c.editor == CloseCase::NotReported) {
-        launcher.startEditor = [] { return std::unique_ptr<TStartedProgram>(); };
+        break;
+    case CloseCase::NotReported:
+        launcher.startEditor = [](const QString&) { return std::unique_ptr<TStartedProgram>(); };
+        break;
+    case CloseCase::NotWatched:
+        launcher.startEditor = [](const QString& path) { return UnwatchedProgram(path); };
+        break;
+    case CloseCase::LaunchFailed:
+        launcher.startEditor = [](const QString&) -> std::unique_ptr<TStartedProgram> {
+            throw std::runtime_error("The text editor could not be started");
+        };
+        break;
     }
     if (c.file == CloseCase::HandedOff) {
         memo("Memo2")->setPlainText("handed off");
-        click("Button10");
+        EXPECT_EQ(errorShownBy("Button10"),
+                  c.editor == CloseCase::LaunchFailed
+                      ? "The text editor could not be started. The code was saved there."
+                      : "");
     } else if (c.file == CloseCase::LeftOver) {
         writeFile(path, "left over");
     } else {
@@ -176,7 +251,10 @@ TEST_P(ClosingAfterAHandOff, RemovesOnlyTheFileThisRunWroteOnceNothingNeedsIt)
     }
     if (c.meanwhile)
         c.meanwhile(path);
-    const QByteArray before = readFile(path);
+    // Reading the file untouched here would be another program's reading.
+    const QByteArray before = c.file == CloseCase::HandedOff && !c.meanwhile
+                                  ? EncodeCodeText("handed off", SystemCodeset())
+                                  : readFile(path);
 
     EXPECT_EQ(closeAnswering(QMessageBox::No), "");
     EXPECT_EQ(questions, 0);
@@ -187,22 +265,128 @@ TEST_P(ClosingAfterAHandOff, RemovesOnlyTheFileThisRunWroteOnceNothingNeedsIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosingAfterAHandOff,
     testing::Values(
-        CloseCase{"EditorEnded", CloseCase::Ended, CloseCase::HandedOff, nullptr, true},
+        CloseCase{"EditorReadItAndEnded", CloseCase::ReadAndEnded, CloseCase::HandedOff, nullptr,
+                  true},
+        CloseCase{"EditorEndedWithoutReadingIt", CloseCase::EndedUnread, CloseCase::HandedOff,
+                  nullptr, false},
         CloseCase{"EditorStillOpen", CloseCase::Running, CloseCase::HandedOff, nullptr, false},
         CloseCase{"EditorNotReported", CloseCase::NotReported, CloseCase::HandedOff, nullptr,
                   false},
-        CloseCase{"SavedFromTheEditor", CloseCase::Ended, CloseCase::HandedOff,
+        CloseCase{"EditorThatCouldNotBeWatched", CloseCase::NotWatched, CloseCase::HandedOff,
+                  nullptr, false},
+        CloseCase{"LaunchFailed", CloseCase::LaunchFailed, CloseCase::HandedOff, nullptr, false},
+        CloseCase{"SavedFromTheEditor", CloseCase::ReadAndEnded, CloseCase::HandedOff,
                   [](const QString& path) { writeFile(path, "handed off, then edited"); }, false},
-        CloseCase{"ReplacedByAnotherRun", CloseCase::Ended, CloseCase::HandedOff,
+        CloseCase{"ReplacedByAnotherRun", CloseCase::ReadAndEnded, CloseCase::HandedOff,
                   [](const QString& path) {
                       writeFile(path + ".other", "another run's code");
-                      // Renamed over the name, as the other run's hand-off does.
+                      // Renamed over the name, as a hand-off does.
                       ::rename(QFile::encodeName(path + ".other"), QFile::encodeName(path));
                   },
                   false},
-        CloseCase{"LeftByAnEarlierRun", CloseCase::Ended, CloseCase::LeftOver, nullptr, false},
-        CloseCase{"NoFile", CloseCase::Ended, CloseCase::None, nullptr, false}),
+        CloseCase{"LeftByAnEarlierRun", CloseCase::ReadAndEnded, CloseCase::LeftOver, nullptr,
+                  false},
+        CloseCase{"NoFile", CloseCase::ReadAndEnded, CloseCase::None, nullptr, false}),
     NamedCase());
+
+// As a wrapper script or a single-instance editor does: the command hands the file to a reader
+// that goes on in the background, and exits at once.
+TEST_F(HandOff, EditorThatLeavesItsReaderBehindKeepsTheFileUntilItIsRead)
+{
+    QTemporaryDir fifos;
+    const QString go = fifos.filePath("go");
+    const QString done = fifos.filePath("done");
+    ASSERT_EQ(mkfifo(QFile::encodeName(go).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(done).constData(), 0600), 0);
+    qint64 command = 0;
+    launcher.startEditor = [&](const QString& path) {
+        EXPECT_TRUE(QProcess::startDetached(
+            "sh",
+            {"-c", "(read line < \"$2\"; cat \"$1\" > \"$3\") & exit 0", "sh", path, go, done},
+            QString(), &command));
+        return std::make_unique<TStartedProgram>(pid_t(command));
+    };
+    const QString path = TForm1::temporaryFilePath();
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    WaitUntilEnded(pid_t(command));
+
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    // Seen without opening it, which would count as reading it.
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    QFile goAhead(go);
+    ASSERT_TRUE(goAhead.open(QIODevice::WriteOnly));
+    goAhead.write("go\n");
+    goAhead.close();
+    QFile readByTheReader(done);
+    ASSERT_TRUE(readByTheReader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readByTheReader.readAll(), EncodeCodeText("handed off", SystemCodeset()));
+
+    form->show();
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(readFile(path), "<unreadable>");
+}
+
+// Two windows, as two running copies: each hands off through a name of its own, and each close
+// removes its own file alone.
+TEST_F(HandOff, TwoWindowsHandingOffAtOnceKeepTheirOwnFiles)
+{
+    const QString path = TForm1::temporaryFilePath();
+    const QString other = secondName();
+    const auto removeOther = qScopeGuard([&other] { QFile::remove(other); });
+    TForm1 second(launcher);
+    second.show();
+    memo("Memo2")->setPlainText("first window");
+    second.findChild<QPlainTextEdit*>("Memo2")->setPlainText("second window");
+
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    QTest::mouseClick(second.findChild<QAbstractButton*>("Button10"), Qt::LeftButton);
+
+    EXPECT_EQ(readFile(path), EncodeCodeText("first window", SystemCodeset()));
+    EXPECT_EQ(readFile(other), EncodeCodeText("second window", SystemCodeset()));
+    EXPECT_EQ(launcher.requests, QStringList({"edit|" + path, "edit|" + other}));
+
+    second.close();
+    EXPECT_EQ(readFile(other), "<unreadable>");
+    EXPECT_EQ(readFile(path), EncodeCodeText("first window", SystemCodeset()));
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    EXPECT_EQ(readFile(path), "<unreadable>");
+}
+
+// Another running copy owns the name while its process lives, by a lock beside the file that the
+// system drops when the process ends.
+TEST_F(HandOff, NameOwnedByAnotherRunningCopyIsLeftToIt)
+{
+    const QString path = TForm1::temporaryFilePath();
+    const QString own = secondName();
+    const auto removeOwn = qScopeGuard([&own] { QFile::remove(own); });
+    writeFile(path, "another copy's code");
+    QProcess otherCopy;
+    otherCopy.start(
+        "flock", {QFileInfo(path).dir().filePath(".Code.tmp.lock"), "-c", "echo owned; read line"});
+    ASSERT_TRUE(otherCopy.waitForReadyRead());
+    ASSERT_EQ(otherCopy.readAll(), "owned\n");
+
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    EXPECT_EQ(readFile(path), "another copy's code");
+    EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    EXPECT_EQ(readFile(own), "<unreadable>");
+    EXPECT_EQ(readFile(path), "another copy's code");
+
+    // Its lock ends with it, and the name is free for the next copy.
+    otherCopy.closeWriteChannel();
+    ASSERT_TRUE(otherCopy.waitForFinished());
+    TForm1 next(launcher);
+    next.findChild<QPlainTextEdit*>("Memo2")->setPlainText("next copy");
+    next.show();
+    QTest::mouseClick(next.findChild<QAbstractButton*>("Button10"), Qt::LeftButton);
+    EXPECT_EQ(readFile(path), EncodeCodeText("next copy", SystemCodeset()));
+}
 
 // A system-wide install or a read-only folder cannot take the file; the user's own runtime folder
 // can, and the file goes from there as well.
@@ -225,6 +409,24 @@ TEST_F(HandOff, ProgramFolderThatCannotTakeTheFileHandsOffFromTheUsersRuntimeFol
         EXPECT_EQ(closeAnswering(QMessageBox::No), "");
     }
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Anyone who may write the folder may put a FIFO where the lock goes; opening it must not wait for
+// a writer that never comes.
+TEST_F(HandOff, FifoAtTheLocksNameHoldsNothing)
+{
+    const QString lock = TForm1::programFolder() + ".Code.tmp.lock";
+    const QString own = secondName();
+    const auto remove = qScopeGuard([&] {
+        QFile::remove(lock);
+        QFile::remove(own);
+    });
+    ASSERT_EQ(mkfifo(QFile::encodeName(lock).constData(), 0666), 0);
+
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
 }
 
 struct CleanUpAnswer
@@ -297,6 +499,18 @@ protected:
 
     TShellLauncher& shellLauncher() override { return desktop; }
 
+    // The desktop's own launcher, with an editor standing in where a test asks for one.
+    class : public TDesktopShellLauncher
+    {
+    public:
+        std::unique_ptr<TStartedProgram> openInTextEditor(const QString& path) override
+        {
+            return editorStandsIn ? EndedProgram(path)
+                                  : TDesktopShellLauncher::openInTextEditor(path);
+        }
+        bool editorStandsIn = false;
+    } desktop;
+
 private:
     void setVariable(const char* name, const std::optional<QString>& value)
     {
@@ -309,17 +523,17 @@ private:
             qunsetenv(name);
     }
 
-    TDesktopShellLauncher desktop;
     std::map<const char*, std::optional<QByteArray>> saved;
 };
 
-TEST_F(DesktopHandOff, NoTextEditorIsReportedAndTheCodeStaysInTheFile)
+TEST_F(DesktopHandOff, NoTextEditorIsReportedAndTheCodeStaysInTheFileAfterTheClose)
 {
     memo("Memo2")->setPlainText("begin\nend;");
 
     EXPECT_EQ(errorShownBy("Button10"), "No text editor is set up to open \"" +
                                             TForm1::temporaryFilePath() +
                                             "\". The code was saved there.");
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
     EXPECT_EQ(readFile(TForm1::temporaryFilePath()), "\xEF\xBB\xBF"
                                                      "begin\r\nend;");
 }
@@ -328,8 +542,10 @@ TEST_F(DesktopHandOff, FolderThatCannotBeShownIsReportedAndTheCloseGoesOn)
 {
     SKIP_UNLESS_MOUNTING();
     click("Button2");
-    // No editor is set up here, which is reported; the file is this run's all the same.
-    EXPECT_NE(errorShownBy("Button10"), "");
+    // No editor is set up here; one that reads the file and ends stands in, so that the close
+    // removes the file.
+    desktop.editorStandsIn = true;
+    EXPECT_EQ(errorShownBy("Button10"), "");
     QString reported;
     std::optional<TModalAnswerer<QMessageBox>> errorAnswerer;
     {
