@@ -268,6 +268,7 @@ void TForm1::Button7Click()
 
 void TForm1::Button8Click()
 {
+    const TBusyCursor busy(ui->Memo1->document()->characterCount());
     ui->Memo1->selectAll();
     ui->Memo1->copy();
 }
@@ -424,6 +425,7 @@ void TForm1::Memo2Change()
 
 void TForm1::Button3Click()
 {
+    const TBusyCursor busy(ui->Memo2->document()->characterCount());
     ui->Memo2->selectAll();
     ui->Memo2->copy();
 }

@@ -84,6 +84,28 @@ TEST_F(BusyCursor, ShownWhileGeneratingFromALargeMessageOnly)
     }
 }
 
+// Selecting a long unwrapped row takes Qt's editor seconds; the copy arrives while it works.
+TEST_F(BusyCursor, ShownWhileCopyingLargeTextOnly)
+{
+    for (const auto& [editorName, copyButton] :
+         {std::pair{"Memo1", "Button8"}, std::pair{"Memo2", "Button3"}}) {
+        for (const auto& [text, busy] :
+             {std::pair{QString(200'000, u'a'), true}, std::pair{QStringLiteral("Sure?"), false}}) {
+            memo(editorName)->setPlainText(text);
+            std::optional<Qt::CursorShape> whileCopying{Qt::BlankCursor};
+            const auto connection =
+                QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                                 [&] { whileCopying = overrideShape(); });
+            button(copyButton)->click();
+            QObject::disconnect(connection);
+
+            EXPECT_EQ(whileCopying, busy ? std::optional(Qt::WaitCursor) : std::nullopt)
+                << copyButton;
+            EXPECT_EQ(overrideShape(), std::nullopt);
+        }
+    }
+}
+
 // The editor's rows grow in number while the pasted paragraph is laid out.
 TEST_F(BusyCursor, ShownWhileALongParagraphIsPastedAndLaidOut)
 {
