@@ -148,7 +148,11 @@ struct QualifiedName
 class TCallReader
 {
 public:
-    explicit TCallReader(std::string_view code) : code_(code), tokens_(code) {}
+    TCallReader(std::string_view code, std::size_t from, std::size_t to)
+        : code_(code), end_(std::min(to, code.size())),
+          tokens_(code.substr(0, end_), std::min(from, end_))
+    {
+    }
 
     DialogDescription read(std::size_t currentTarget)
     {
@@ -196,7 +200,7 @@ private:
         const std::string found =
             token_.kind == Kind::End ? "the end of the code" : shown(token_.text);
         fail("Read Code expected " + std::string(expected) + " but found " + found,
-             token_.kind == Kind::End ? code_.size() : token_.offset);
+             token_.kind == Kind::End ? end_ : token_.offset);
     }
 
     void advance()
@@ -294,7 +298,8 @@ private:
                 needs_.delphiCaptions = true;
             }
         }
-        expect(")", "to close the call");
+        if (!token_.is(")"))
+            unexpected("\")\" to close the call,");
     }
 
     void readQuestionDlg(DialogDescription& description)
@@ -313,20 +318,26 @@ private:
         readQuestionButtons(description);
         expect(",", "after the buttons");
         readHelpContext();
-        expect(")", "to close the call");
+        if (!token_.is(")"))
+            unexpected("\")\" to close the call,");
         needs_.lazarusCall = true;
     }
 
-    // After the call: a case list, or a comparison with a result.
+    // After the call: a case list, or a comparison with a result. The code there only adds to
+    // what is known, so code that cannot be read there is passed over.
     void readWhatFollows()
     {
-        if (token_.is("=") || token_.is("<>")) {
-            compared_ = true;
+        try {
             advance();
-            if (token_.kind == Kind::Name && SameName(readQualifiedName().last, "mrHelp"))
-                needs_.helpResult = true;
-        } else if (inCase_ && token_.isName("of")) {
-            readCaseLabels();
+            if (token_.is("=") || token_.is("<>")) {
+                compared_ = true;
+                advance();
+                if (token_.kind == Kind::Name && SameName(readQualifiedName().last, "mrHelp"))
+                    needs_.helpResult = true;
+            } else if (inCase_ && token_.isName("of")) {
+                readCaseLabels();
+            }
+        } catch (const TCodeReadError&) {
         }
     }
 
@@ -620,6 +631,7 @@ private:
     }
 
     std::string_view code_;
+    std::size_t end_; // of what is read
     TPascalTokens tokens_;
     PascalToken token_;
     std::optional<PascalToken> lookahead_;
@@ -635,7 +647,8 @@ TCodeReadError::TCodeReadError(const std::string& what, std::size_t line, std::s
 {
 }
 
-DialogDescription ReadDialogCode(std::string_view code, std::size_t currentTarget)
+DialogDescription ReadDialogCode(std::string_view code, std::size_t currentTarget, std::size_t from,
+                                 std::size_t to)
 {
-    return TCallReader(code).read(currentTarget);
+    return TCallReader(code, from, to).read(currentTarget);
 }

@@ -26,5 +26,8 @@ private:
 // it. The message lines are as the user types them into the message editor, apostrophes doubled.
 // The target is currentTarget unless the call's form names another or uses what it lacks; then
 // it is the first (newest) target that has what the call uses. Throws TCodeReadError for a call
-// whose meaning is not in the code itself, or for code without a call.
-DialogDescription ReadDialogCode(std::string_view code, std::size_t currentTarget);
+// whose meaning is not in the code itself, or for code without a call. Only the bytes from
+// offset from up to offset to are read, a selection of the code, while the lines and columns an
+// error names count from the start of code.
+DialogDescription ReadDialogCode(std::string_view code, std::size_t currentTarget,
+                                 std::size_t from = 0, std::size_t to = std::string_view::npos);

@@ -36,7 +36,11 @@ struct PascalTokenError
 class TPascalTokens
 {
 public:
-    explicit TPascalTokens(std::string_view source) : source_(source) {}
+    // Reads from the byte offset start on; offsets count from the source's beginning.
+    explicit TPascalTokens(std::string_view source, std::size_t start = 0)
+        : source_(source), position_(start)
+    {
+    }
 
     PascalToken next();
 

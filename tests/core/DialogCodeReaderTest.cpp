@@ -189,6 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
             "  mrOK: begin end;\nend; x := mrHelp;",
             newestTarget(lacksHelpResult),
             withTarget(describe({"?"}, Warning, {OK, Help}, true), newestTarget(lacksHelpResult))},
+        HandWrittenCase{
+            "CodeCutShortAfterTheCall",
+            "case MessageDlg ('?', mtWarning, [mbOK, mbHelp], 0) of\n"
+            "  mrHelp: ShowMessage ('not closed\n  mrOK: { nor this",
+            newestTarget(lacksHelpResult),
+            withTarget(describe({"?"}, Warning, {OK, Help}, true), newestTarget(hasHelpResult))},
         HandWrittenCase{"QuestionDlgIsLazarus",
                         "case QuestionDlg ('', 'Save changes?', mtConfirmation, [mrYes, 'Save', "
                         "mrNo, 'Don''t Save', mrCancel, 'IsDefault'], 0) of",
@@ -346,5 +352,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "48)",
                     1, 48}),
     NamedCase());
+
+// A selection is read alone, and what it holds is placed in the whole code.
+TEST(ReadDialogCode, ReadsTheSelectionAndPlacesErrorsInTheWholeCode)
+{
+    const std::string code = "MessageDlg ('First', mtError, [mbOK], 0);\n"
+                             "MessageDlg ('Second', mtWarning, [mbOK], X);\n";
+    const std::size_t second = code.find("MessageDlg ('Second'");
+    EXPECT_EQ(ReadDialogCode(code, 0, 0, second).MessageLines, Lines{"First"});
+    try {
+        ReadDialogCode(code, 0, second, code.size());
+        ADD_FAILURE() << "read without an error";
+    } catch (const TCodeReadError& error) {
+        EXPECT_EQ(error.line(), 2u);
+        EXPECT_EQ(error.column(), 42u);
+    }
+    try {
+        ReadDialogCode(code, 0, second, code.find(", mtWarning"));
+        ADD_FAILURE() << "read without an error";
+    } catch (const TCodeReadError& error) {
+        EXPECT_STREQ(error.what(), "Read Code expected \",\" after the message, but found the end "
+                                   "of the code (line 2, column 21)");
+    }
+}
 
 } // namespace
