@@ -4,6 +4,7 @@
 #include "About.h"
 #include "CodeFile.h"
 #include "DialogCodeGenerator.h"
+#include "DialogCodeReader.h"
 #include "DialogTargets.h"
 #include "EditorLines.h"
 #include "ErrorBox.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -81,6 +83,9 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     ui->setupUi(this);
     scrollWhereTooSmall();
     FormCreate();
+    // Where the code is pasted, Read Code is a key away.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), ui->Memo2, this, &TForm1::Button12Click,
+                  Qt::WidgetShortcut);
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
     if (QAbstractButton* selected = DialogTypeItems->checkedButton())
@@ -339,6 +344,64 @@ void TForm1::ComboBox1Change()
     if (!takesDefault)
         ui->ComboBox2->setCurrentIndex(0);
     ui->ComboBox2->setEnabled(takesDefault);
+}
+
+void TForm1::Button12Click()
+{
+    ReportingErrors([this] { ReadCode(); });
+}
+
+// Reads the selection, or the whole code when nothing is selected. A call that cannot be read
+// throws before any control changes.
+void TForm1::ReadCode()
+{
+    const QString code = ExactText(*ui->Memo2);
+    const QTextCursor selection = ui->Memo2->textCursor();
+    // Read as UTF-8, where the selection's ends are byte offsets.
+    const auto offset = [&code](int position) {
+        return std::size_t(code.left(position).toUtf8().size());
+    };
+    const std::size_t from = selection.hasSelection() ? offset(selection.selectionStart()) : 0;
+    const std::size_t to =
+        selection.hasSelection() ? offset(selection.selectionEnd()) : std::string_view::npos;
+    const DialogDescription description =
+        ReadDialogCode(code.toStdString(), std::size_t(ui->ComboBox1->currentIndex()), from, to);
+    if (std::any_of(description.Captions.begin(), description.Captions.end(),
+                    [](const std::string& caption) { return !caption.empty(); }))
+        throw std::runtime_error("The call gives its buttons captions of their own, which this "
+                                 "window cannot show");
+    setDialogDescription(description);
+}
+
+// The Input Zone set so that Generate Code writes the description.
+void TForm1::setDialogDescription(const DialogDescription& description)
+{
+    QStringList lines;
+    for (const std::string& line : description.MessageLines)
+        lines += FromUtf8(line);
+    // A final empty paragraph is not a line, so a last line that is empty needs one more.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines += QString();
+    // One edit, which Undo in the message editor takes back.
+    QTextCursor all(ui->Memo1->document());
+    all.select(QTextCursor::Document);
+    all.insertText(lines.join(u'\n'));
+    // Rows that word wrap would make of a long line would each become a line of their own.
+    if (ui->CheckBox12->isChecked() &&
+        GeneratorLines(EditorLines(*ui->Memo1)) != description.MessageLines) {
+        ui->CheckBox12->setChecked(false);
+        CheckBox12Click();
+    }
+
+    DialogTypeItems->button(description.DialogTypeIndex)->setChecked(true);
+    for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
+        CheckBoxes[i]->setChecked(description.ButtonSelected[i]);
+    ui->CheckBox14->setChecked(description.IncludeResultTest);
+    ui->ComboBox1->setCurrentIndex(int(description.TargetIndex));
+    ui->ComboBox2->setCurrentIndex(
+        description.DefaultButton
+            ? std::max(ui->ComboBox2->findData(QVariant::fromValue(*description.DefaultButton)), 0)
+            : 0);
 }
 
 void TForm1::Memo2Change()

@@ -58,6 +58,7 @@ private slots:
     void Button11Click();
     void CheckBoxesClick();
     void ComboBox1Change();
+    void Button12Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +71,8 @@ private:
     void CreateMessageDlg();
     void ButtonControl();
     DialogDescription dialogDescription() const;
+    void ReadCode();
+    void setDialogDescription(const DialogDescription& description);
     void showPreviewResult(const QString& result);
     int selectedDialogType() const;
     void askToOpenFolderOf(const THandOffFile::Leftover& leftover);

@@ -49,6 +49,7 @@ const Labelled labelledControls[] = {
     {"Memo1", "Message", QAccessible::EditableText},
     {"Memo2", "Code", QAccessible::EditableText},
     {"Button11", "Preview", QAccessible::Button},
+    {"Button12", "Read Code", QAccessible::Button},
     {"RadioGroup1", "Dialog type", QAccessible::Grouping},
     {"GroupBox1", "Buttons", QAccessible::Grouping},
 };

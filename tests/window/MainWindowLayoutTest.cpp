@@ -23,6 +23,7 @@ const std::pair<const char*, const char*> captions[] = {
     {"Label6", "Icon"},
     {"GroupBox1", "Buttons"},
     {"Label4", "Message"},
+    {"Button12", "Read Code"},
     {"CheckBox12", "Word wrap"},
     {"CheckBox13", "Allow Tabs"},
     {"Button8", "Copy to Clipboard"},
@@ -201,7 +202,7 @@ TEST_F(MainWindowLayout, FirstStates)
     for (const char* name :
          {"Button3", "Button4", "Button5", "Button7", "Button8", "Button9", "Button10"})
         EXPECT_FALSE(button(name)->isEnabled()) << name;
-    for (const char* name : {"Button1", "Button2", "Button6", "Button11"})
+    for (const char* name : {"Button1", "Button2", "Button6", "Button11", "Button12"})
         EXPECT_TRUE(button(name)->isEnabled()) << name;
     EXPECT_EQ(QApplication::focusWidget(), items.value(3));
 }
@@ -245,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, TabWalks,
                                                   "CheckBox9",
                                                   "CheckBox10",
                                                   "CheckBox11",
+                                                  "Button12",
                                                   "Memo1",
                                                   "CheckBox12",
                                                   "CheckBox13",
