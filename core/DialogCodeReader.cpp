@@ -53,6 +53,13 @@ public:
         afterReturn_ = false;
     }
     void apostrophe() { text("''"); }
+    // Room for a constant's value, which is never longer than its source; growing by at least
+    // twice keeps a line of many pieces linear.
+    void reserve(std::size_t bytes)
+    {
+        if (line_.size() + bytes > line_.capacity())
+            line_.reserve(std::max(line_.size() + bytes, 2 * line_.capacity()));
+    }
     void code(char32_t c)
     {
         started_ = true;
@@ -99,6 +106,7 @@ struct PlainValue
     void text(std::string_view text) { value.append(text); }
     void apostrophe() { value += '\''; }
     void code(char32_t c) { appendUtf8(value, c); }
+    void reserve(std::size_t) {}
 
     std::string value;
 };
@@ -417,6 +425,7 @@ private:
     template <class Sink> void decode(const PascalToken& constant, Sink& sink)
     {
         const std::string_view text = constant.text;
+        sink.reserve(text.size());
         char32_t highSurrogate = 0; // waiting for its other half
         std::size_t highSurrogateOffset = 0;
         std::size_t at = 0;

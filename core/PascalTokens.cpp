@@ -75,8 +75,12 @@ std::size_t TPascalTokens::endOfStringConstant(std::size_t from) const
             const std::size_t start = at;
             ++at;
             for (;;) {
-                const std::size_t quote = source_.find_first_of("'\r\n", at);
-                if (quote == std::string_view::npos || source_[quote] != '\'')
+                // Three searches of one byte each outrun one search for any of three.
+                const std::size_t quote = source_.find('\'', at);
+                const std::string_view quoted = source_.substr(at, quote - at);
+                if (quote == std::string_view::npos ||
+                    quoted.find('\n') != std::string_view::npos ||
+                    quoted.find('\r') != std::string_view::npos)
                     throw PascalTokenError{"a string that is not closed on its line", start};
                 at = quote + 1;
                 if (at < size && source_[at] == '\'')
