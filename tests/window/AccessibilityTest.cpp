@@ -213,7 +213,7 @@ TEST_F(KeyboardUse, ADialogDescribedWithKeysAloneIsGenerated)
     press(Qt::Key_Space);
     press(Qt::Key_Tab, 2); // "OK"
     press(Qt::Key_Space);
-    press(Qt::Key_Tab, 9);
+    press(Qt::Key_Tab, 10); // past "Read Code"
     ASSERT_EQ(focused(), messageEditor());
     QTest::keyClicks(focused(), "Hi");
     press(Qt::Key_Tab, 3);
