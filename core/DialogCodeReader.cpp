@@ -304,6 +304,7 @@ private:
                 advance();
                 readDelphiCaptions(description);
                 needs_.delphiCaptions = true;
+                leaveOutStandardCaptions(description);
             }
         }
         if (!token_.is(")"))
@@ -420,8 +421,9 @@ private:
         }
     }
 
-    // The value of quoted text and character codes. A character code above 127 means another
-    // character in each code page and compiler, so only the character itself is read.
+    // The value of quoted text and character codes. A code from 128 to 255 means another
+    // character in each code page and compiler, except in four hex digits (#$00E9), which Delphi
+    // and Free Pascal read as the Unicode character.
     template <class Sink> void decode(const PascalToken& constant, Sink& sink)
     {
         const std::string_view text = constant.text;
@@ -459,6 +461,7 @@ private:
                 code = std::min<char32_t>(code * (hex ? 16 : 10) + value, 0x110000);
             }
             const std::string_view written = text.substr(start, at - start);
+            const bool unicode = hex && written.size() >= 6; // #$ and four digits
             const bool low = code >= 0xdc00 && code <= 0xdfff;
             if (highSurrogate && !low)
                 refuseHalfCharacter(highSurrogateOffset);
@@ -470,10 +473,11 @@ private:
                     refuseHalfCharacter(offset);
                 sink.code(0x10000 + ((highSurrogate - 0xd800) << 10) + (code - 0xdc00));
                 highSurrogate = 0;
-            } else if (code >= 0x80 && code <= 0xff) {
+            } else if (code >= 0x80 && code <= 0xff && !unicode) {
                 fail(std::string(written) +
                          " stands for another character in each code page and compiler; "
-                         "write the character itself",
+                         "write the character itself or " +
+                         fourHexDigits(code),
                      offset);
             } else if (code > 0xffff) {
                 fail(std::string(written) + " is more than one character code can hold; write "
@@ -485,6 +489,15 @@ private:
         }
         if (highSurrogate)
             refuseHalfCharacter(highSurrogateOffset);
+    }
+
+    static std::string fourHexDigits(char32_t code)
+    {
+        constexpr char digits[] = "0123456789ABCDEF";
+        std::string written = "#$";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            written += digits[(code >> shift) & 0xf];
+        return written;
     }
 
     [[noreturn]] void refuseHalfCharacter(std::size_t offset) const
@@ -577,6 +590,25 @@ private:
         return row;
     }
 
+    // The six-argument call gives every button a caption, the standard one where the program
+    // has none of its own; only where it gives no other are they kept, so that the call is
+    // written again in its own form.
+    static void leaveOutStandardCaptions(DialogDescription& description)
+    {
+        const auto standard = [&](std::size_t i) {
+            return description.Captions[i] == DialogButtons[i].vclCaption;
+        };
+        bool ownCaption = false;
+        for (std::size_t i = 0; i < DialogButtonCount; ++i)
+            ownCaption |= !description.Captions[i].empty() && !standard(i);
+        if (!ownCaption)
+            return;
+        for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+            if (standard(i))
+                description.Captions[i].clear();
+        }
+    }
+
     // One caption for each button of the set, in the order of the set.
     void readDelphiCaptions(DialogDescription& description)
     {
@@ -590,8 +622,7 @@ private:
             if (row == DialogButtonCount)
                 fail("This caption has no button: the call has fewer buttons than captions",
                      offset);
-            if (caption != DialogButtons[row].vclCaption)
-                description.Captions[row] = std::move(caption);
+            description.Captions[row] = std::move(caption);
             ++row;
             if (!token_.is("]"))
                 expect(",", "or \"]\" between the captions");
@@ -599,7 +630,24 @@ private:
         advance();
     }
 
-    // Each result, followed by its caption and by "IsDefault" where it has them.
+    bool isUtf8Encode() { return token_.isName("UTF8Encode") && peek().is("("); }
+
+    // A caption beyond ASCII is written inside UTF8Encode, which the LCL needs and which leaves
+    // its text as it is.
+    std::string readQuestionDlgString()
+    {
+        if (!isUtf8Encode())
+            return readPlainString("button list");
+        advance();
+        advance();
+        std::string text = readPlainString("caption");
+        expect(")", "to close UTF8Encode");
+        return text;
+    }
+
+    // Each result, followed by its caption and by "IsDefault" where it has them. QuestionDlg
+    // names a caption only where the program has one, so each is kept as written, even the
+    // standard one.
     void readQuestionButtons(DialogDescription& description)
     {
         expect("[", "to open the buttons");
@@ -607,7 +655,7 @@ private:
         bool captioned = false;
         while (!token_.is("]")) {
             const std::size_t offset = token_.offset;
-            if (token_.kind == Kind::Name) {
+            if (token_.kind == Kind::Name && !isUtf8Encode()) {
                 const QualifiedName name = readQualifiedName();
                 button = buttonRow(name.last, &DialogButton::resultName);
                 if (!button)
@@ -616,7 +664,7 @@ private:
                 description.ButtonSelected[*button] = true;
                 captioned = false;
             } else {
-                std::string text = readPlainString("button list");
+                std::string text = readQuestionDlgString();
                 if (!button)
                     fail("A caption or \"IsDefault\" must follow the result of its button", offset);
                 if (SameName(text, "IsDefault")) {
@@ -629,8 +677,7 @@ private:
                     fail("A button has one caption, and this is a second one", offset);
                 } else {
                     captioned = true;
-                    if (text != DialogButtons[*button].lclCaption)
-                        description.Captions[*button] = std::move(text);
+                    description.Captions[*button] = std::move(text);
                 }
             }
             if (!token_.is("]"))

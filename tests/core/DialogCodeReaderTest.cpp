@@ -115,6 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "mtInformation, [mbOK], 0);",
             keeps,
             withTarget(describe({scripts + "\u202E\U0001F600"}, Information, {OK}, false), keeps)},
+        HandWrittenCase{
+            "FourHexDigitsAndDecimalHalves",
+            "MessageDlg ('caf'#$00E9#$0085'x'#55357#56832#$00ff, mtInformation, "
+            "[mbOK], 0);",
+            keeps,
+            withTarget(describe({"caf\u00E9\u0085x\U0001F600\u00FF"}, Information, {OK}, false),
+                       keeps)},
+        HandWrittenCase{"QuestionDlgCaptionInUTF8Encode",
+                        "QuestionDlg ('', 'x', mtWarning, [mrYes, UTF8Encode ( 'Sí' + #$00A0 ), "
+                        "mrNo, utf8encode('Nein'), 'IsDefault'], 0);",
+                        keeps,
+                        withTarget(withCaptions(describe({"x"}, Warning, {Yes, No}, false),
+                                                {{Yes, "Sí\u00A0"}, {No, "Nein"}}),
+                                   newestTarget(isLazarus), No)},
         HandWrittenCase{"EmptyMessage", "MessageDlg ('', mtInformation, [], 0);", keeps,
                         withTarget(describe({}, Information, {}, false), keeps)},
         HandWrittenCase{"TwoEmptyLines", "MessageDlg ('' + #13#10 + '', mtWarning, [mbOK], 0);",
@@ -195,12 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                          {Yes, No, Cancel}, true),
                                                 {{Yes, "Save"}, {No, "Don't Save"}}),
                                    newestTarget(isLazarus), Cancel)},
-        HandWrittenCase{"QuestionDlgCaptionsStandardOrDefaultFirst",
+        HandWrittenCase{"QuestionDlgCaptionsAsWrittenOrDefaultFirst",
                         "QuestionDlg ('', 'x', mtWarning, [mrOK, 'IsDefault', '&OK', mrAbort, "
                         "'Stop' + ' now'], 0)",
                         keeps,
                         withTarget(withCaptions(describe({"x"}, Warning, {OK, Abort}, false),
-                                                {{Abort, "Stop now"}}),
+                                                {{OK, "&OK"}, {Abort, "Stop now"}}),
                                    newestTarget(isLazarus), OK)},
         HandWrittenCase{
             "SixArgumentsNeedADelphiThatTakesCaptions",
@@ -217,6 +231,20 @@ INSTANTIATE_TEST_SUITE_P(
                                                 {{Abort, "Stop"}}),
                                    newestTarget(delphiWithCaptions), Abort)}),
     NamedCase());
+
+// QuestionDlg's captions come back as written, standard or not. Where every caption of a
+// six-argument call is the standard one, they come back so that the call keeps its form; beside a
+// caption of the program's own, a standard one stands for none.
+TEST(ReadDialogCode, StandardCaptionsKeepTheCallsForm)
+{
+    expectReadsBackForEveryTarget(withCaptions(
+        forTarget(describe({"x"}, Warning, {Yes, No}, false), Delphi12), {{Yes, "&Yes"}}));
+    expectReadsBackForEveryTarget(withCaptions(
+        forTarget(describe({"x"}, Warning, {OK, Cancel}, false), Lazarus), {{OK, "&OK"}}));
+    expectReadsBackForEveryTarget(
+        withCaptions(forTarget(describe({"x"}, Warning, {Yes, No}, false), Delphi104, No),
+                     {{Yes, "&Yes"}, {No, "Keep"}}));
+}
 
 struct RefusalCase : NamedRow
 {
@@ -276,8 +304,16 @@ INSTANTIATE_TEST_SUITE_P(
                     1, 37},
         RefusalCase{"CodeAbove127", "MessageDlg ('caf' + #233, mtWarning, [mbOK], 0);",
                     "#233 stands for another character in each code page and compiler; write the "
-                    "character itself (line 1, column 21)",
+                    "character itself or #$00E9 (line 1, column 21)",
                     1, 21},
+        RefusalCase{"TwoHexDigitsAbove127", "MessageDlg ('caf'#$e9, mtWarning, [mbOK], 0);",
+                    "#$e9 stands for another character in each code page and compiler; write the "
+                    "character itself or #$00E9 (line 1, column 18)",
+                    1, 18},
+        RefusalCase{"ThreeHexDigitsAbove127", "MessageDlg (#$085, mtWarning, [mbOK], 0);",
+                    "#$085 stands for another character in each code page and compiler; write "
+                    "the character itself or #$0085 (line 1, column 13)",
+                    1, 13},
         RefusalCase{"CodeBeyondOneUnit", "MessageDlg (#$1F600, mtWarning, [mbOK], 0);",
                     "#$1F600 is more than one character code can hold; write the character "
                     "itself (line 1, column 13)",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DescribeDialog.h"
+#include "DialogAnswers.h"
 #include "DialogCodeReader.h"
 #include "DialogTargets.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 // The newest target with a property: the first row of the target table that has it.
 inline std::size_t newestTarget(const std::function<bool(const DialogTarget&)>& has)
@@ -44,22 +46,41 @@ inline Lines typedLines(const Lines& lines)
     return typed;
 }
 
-// What the code written for a description can say of it: the default button and captions where
-// the target writes them, the result test where a branch is written, a standard caption as none.
+// What the code written for a description can say of it, and so what reading it gives back:
+// - the default button where the target writes one; the six-argument MessageDlg always names
+//   one, so Automatic comes back as the button it names;
+// - the captions of chosen buttons where the code has them: QuestionDlg's as they are; the
+//   six-argument MessageDlg gives every chosen button one, the standard caption where it has none
+//   of its own, so a standard caption comes back as none, unless every caption is standard: then
+//   they all come back, so that the same call is written again;
+// - the result test where a branch is written.
 inline DialogDescription expressedBy(const DialogDescription& written)
 {
     const DialogTarget& target = DialogTargets[written.TargetIndex];
+    const bool lazarus = target.look == DialogLook::LazarusForm;
+    const bool captioned = HasOwnCaptions(written);
     DialogDescription expressed = written;
     expressed.MessageLines = typedLines(written.MessageLines);
     if (!target.takesDefaultButton)
         expressed.DefaultButton.reset();
+    if (captioned && !lazarus) {
+        const auto& chosen = written.ButtonSelected;
+        const std::size_t first = std::find(chosen.begin(), chosen.end(), true) - chosen.begin();
+        expressed.DefaultButton = DefaultButtonOf(written).value_or(first);
+    }
+    bool ownCaption = false; // beside the standard ones of a six-argument call
+    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+        if (!captioned || !written.ButtonSelected[i])
+            expressed.Captions[i].clear();
+        else if (!lazarus)
+            expressed.Captions[i] = ShownCaption(written, i);
+        ownCaption |= !expressed.Captions[i].empty() &&
+                      expressed.Captions[i] != StandardCaption(target.look, i);
+    }
     bool branched = false;
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         branched |= written.ButtonSelected[i] && (i != ButtonRow::Help || target.hasHelpResult);
-        const std::string_view standard = target.look == DialogLook::LazarusForm
-                                              ? DialogButtons[i].lclCaption
-                                              : DialogButtons[i].vclCaption;
-        if (!target.takesCaptions || expressed.Captions[i] == standard)
+        if (!lazarus && ownCaption && expressed.Captions[i] == StandardCaption(target.look, i))
             expressed.Captions[i].clear();
     }
     expressed.IncludeResultTest = written.IncludeResultTest && branched;
@@ -87,7 +108,15 @@ inline void expectReadsBackForEveryTarget(const DialogDescription& description)
         SCOPED_TRACE(std::string(DialogTargets[target].caption));
         DialogDescription written = description;
         written.TargetIndex = target;
-        const Lines code = generate(written);
+        Lines code;
+        try {
+            code = generate(written);
+        } catch (const std::invalid_argument&) {
+            // Unwritable for this target (Help in QuestionDlg): nothing to read. The generator's
+            // own table proves the refusal; for the description's own target it must not refuse.
+            ASSERT_NE(target, description.TargetIndex);
+            continue;
+        }
         DialogDescription read;
         try {
             read = ReadDialogCode(codeText(code), target);
