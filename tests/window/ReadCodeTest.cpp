@@ -1,11 +1,16 @@
 #include "TWindowFixture.h"
 
+#include "ButtonCaptions.h"
 #include "DialogTargets.h"
 #include "NamedCase.h"
+#include "TModalAnswerer.h"
 #include "TestTexts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
@@ -149,12 +154,69 @@ INSTANTIATE_TEST_SUITE_P(
                     "The message uses rsSaveChanges, whose text is not in the code (line 2, "
                     "column 14)."},
         RefusedCall{"NoCall", "ShowMessage('Hi');",
-                    "There is no MessageDlg or QuestionDlg call in the code."},
-        RefusedCall{"Captions",
-                    "QuestionDlg('', 'Save?', mtConfirmation, [mrYes, 'Save', mrNo], 0)",
-                    "The call gives its buttons captions of their own, which this window cannot "
-                    "show."}),
+                    "There is no MessageDlg or QuestionDlg call in the code."}),
     NamedCase());
+
+// The captions a call gives are read into the Captions... dialog, and Generate Code writes the
+// call again; the Escape line follows the buttons and target read.
+class ReadCodeCaptions : public ReadCode
+{
+protected:
+    // Each shown field's accessible name and text, as the Captions... command shows them.
+    QStringList captionFields()
+    {
+        QStringList fields;
+        TModalAnswerer<TButtonCaptionsDialog> answerer([&fields](TButtonCaptionsDialog* shown) {
+            for (QLineEdit* field : shown->findChildren<QLineEdit*>()) {
+                if (field->isVisible())
+                    fields +=
+                        QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name) +
+                        ": " + field->text();
+            }
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        button("Button12")->setFocus();
+        QTest::keyClick(button("Button12"), Qt::Key_Space);
+        EXPECT_TRUE(answerer.wasAnswered());
+        return fields;
+    }
+
+    QString escapeLine() const { return control<QLabel>("Label10")->text(); }
+
+    // Reads the call, which is written as Generate Code writes it.
+    void readCall(const QString& code)
+    {
+        pasteCode(code);
+        EXPECT_EQ(errorShownBy("Button13"), QString());
+    }
+};
+
+TEST_F(ReadCodeCaptions, SixArgumentMessageDlgThenQuestionDlg)
+{
+    ChooseInList(control<QComboBox>("ComboBox1"), "Delphi 10.4 and later, VCL style");
+    const QString sixArguments = "MessageDlg ('Overwrite?', \nmtWarning, [mbYes, mbNo], 0, mbNo, "
+                                 "['Over&write', '&No']);\n";
+    readCall(sixArguments);
+    EXPECT_EQ(control<QComboBox>("ComboBox1")->currentText(), "Delphi 10.4 and later, VCL style");
+    EXPECT_EQ(control<QComboBox>("ComboBox2")->currentText(), "No");
+    // The classic form's Escape presses No.
+    EXPECT_EQ(escapeLine(), "Escape: mrNo, close: mrCancel");
+    // The standard caption written for No is none of the program's own.
+    EXPECT_EQ(captionFields(), (QStringList{"Yes caption: Over&write", "No caption: "}));
+    EXPECT_EQ(generated(), sixArguments);
+
+    const QString questionDlg =
+        "QuestionDlg ('', 'Save changes?', \nmtConfirmation, [mrYes, 'Save', mrNo, "
+        "UTF8Encode('Don''t savé שלום 😀'), 'IsDefault', "
+        "mrCancel], 0);\n";
+    readCall(questionDlg);
+    EXPECT_EQ(control<QComboBox>("ComboBox1")->currentText(), "Lazarus");
+    EXPECT_EQ(control<QComboBox>("ComboBox2")->currentText(), "No");
+    EXPECT_EQ(escapeLine(), "Escape and close: mrCancel");
+    EXPECT_EQ(captionFields(), (QStringList{"Yes caption: Save", "No caption: Don't savé שלום 😀",
+                                            "Cancel caption: "}));
+    EXPECT_EQ(generated(), questionDlg);
+}
 
 // What Generate Code wrote reads back, and generating again writes it once more; the message
 // editor shows the lines as they were typed.
