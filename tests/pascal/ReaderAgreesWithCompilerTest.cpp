@@ -1,6 +1,8 @@
 // Hand-written dialog calls compiled by Free Pascal against the recording Dialogs unit and run:
-// Read Code must find in each the message, type and buttons that the compiled call passes.
+// Read Code must find in each the message, type, buttons, default button and captions that the
+// compiled call passes.
 
+#include "DialogAnswers.h"
 #include "DialogCodeReader.h"
 #include "DialogTables.h"
 #include "NamedCase.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -41,33 +44,68 @@ const HandWrittenCall calls[] = {
      "MessageDlg('x'#0'y'#26#127 + #8238'z'#$200B, mtError, [mbRetry, mbAll], 0);"},
     {"PiecesOfALongLine", "MessageDlg('" + std::string(255, 'a') + "' +\r\n'" +
                               std::string(255, 'b') + "' +\r\n'c', mtWarning, [mbOK], 0);"},
+    {"FourHexDigitsAndDecimalHalves",
+     "MessageDlg('caf'#$00E9#$0085 + #55357#56832 + #$00FF, mtError, [mbOK], 0);"},
+    {"QuestionDlgWithCaptions",
+     "case QuestionDlg ('', 'Save changes?', mtConfirmation, [mrYes, 'Save', mrNo, "
+     "'Don''t'#32'Save', 'isDefault', mrCancel], 0) of\r\n  mrYes: ;\r\nend;"},
+    {"QuestionDlgCaptionsBeyondAscii",
+     "questiondlg('', 'a' + sLineBreak + 'b', TMsgDlgType.mtWarning, [mrOK, { ok } "
+     "UTF8Encode ('Gr\u00FC\u00DFe ' + #$00E9 + ' \u05E9\u05DC\u05D5\u05DD \U0001F600'), mrAbort, "
+     "'IsDefault', mrIgnore, '&Ignore'], 0);"},
+    {"SixArgumentMessageDlg",
+     "Answer := MessageDlg('Overwrite the file?', mtWarning, [mbYes, mbNo, mbCancel], 0, mbNo, "
+     "['Over&write', 'Keep ' + 'Both', 'Cancel']);"},
+    {"SixArgumentMessageDlgOfStandardCaptions",
+     "if Dialogs.MessageDlg('x', mtCustom, mbOKCancel, 0, mbCancel, ['OK', 'Cancel']) = mrOK "
+     "then ;"},
 };
 
 // The VCL's ordinals, written down from its declarations.
 constexpr int vclTypeOrdinal[] = {3, 4, 1, 2, 0}; // mtWarning is the first TMsgDlgType
 
-// What a recorded call passed: its message, type and buttons.
+// What a recorded call passed: its message, type, buttons, default button (-1: none) and
+// captions by button.
 struct Passed
 {
     std::string message;
     int type = -1;
     std::vector<int> buttons;
+    int defaultButton = -1;
+    std::map<int, std::string> captions;
 };
+
+std::string fromHex(const std::string& hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
 
 std::vector<Passed> parse(const std::string& output)
 {
     std::vector<Passed> passed;
+    std::map<int, std::string> captions; // recorded before the call they belong to
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string key;
         words >> key;
-        if (key == "message") {
+        if (key == "caption") {
+            int button = -1;
+            std::string hex;
+            words >> button >> hex;
+            captions[button] = fromHex(hex);
+        } else if (key == "message") {
             std::string hex;
             words >> hex;
             passed.emplace_back();
-            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-                passed.back().message += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+            passed.back().message = fromHex(hex);
+            passed.back().captions = std::move(captions);
+            captions.clear();
+        } else if (key == "default" && !passed.empty()) {
+            words >> passed.back().defaultButton;
         } else if (key == "type" && !passed.empty()) {
             words >> passed.back().type;
         } else if (key == "buttons" && !passed.empty()) {
@@ -101,9 +139,24 @@ class ReaderAgreesWithCompiler : public testing::TestWithParam<PascalMode>
 {
 };
 
-TEST_P(ReaderAgreesWithCompiler, OnTheMessageTypeAndButtonsOfEveryForm)
+// The captions the call passes, by what Read Code found: QuestionDlg's as read; the six-argument
+// MessageDlg's one for every button, the standard caption where the reader found none of the
+// program's own.
+std::map<int, std::string> passedCaptions(const DialogDescription& read)
 {
-    TFreePascal compiler;
+    const bool questionDlg = TargetOf(read).look == DialogLook::LazarusForm;
+    std::map<int, std::string> captions;
+    for (std::size_t b = 0; b < DialogButtonCount; ++b) {
+        if (questionDlg ? !read.Captions[b].empty()
+                        : read.ButtonSelected[b] && HasOwnCaptions(read))
+            captions[int(b)] = ShownCaption(read, b);
+    }
+    return captions;
+}
+
+TEST_P(ReaderAgreesWithCompiler, OnTheMessageTypeButtonsAndCaptionsOfEveryForm)
+{
+    TFreePascal compiler({"CUSTOM_CAPTIONS", "QUESTION_DLG"});
     for (const char* unit : {"Dialogs.pas", "Vcl.Dialogs.pas"}) {
         const Compilation compiled =
             compiler.compileUnit(std::string(BREVANE_PASCAL_FOLDER) + unit);
@@ -142,6 +195,8 @@ TEST_P(ReaderAgreesWithCompiler, OnTheMessageTypeAndButtonsOfEveryForm)
                 buttons.push_back(int(b)); // the table's order is TMsgDlgBtn's
         }
         EXPECT_EQ(buttons, passed[i].buttons);
+        EXPECT_EQ(read.DefaultButton ? int(*read.DefaultButton) : -1, passed[i].defaultButton);
+        EXPECT_EQ(passedCaptions(read), passed[i].captions);
     }
 }
 
