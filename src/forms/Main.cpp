@@ -6,6 +6,8 @@
 #include "CodeFile.h"
 #include "DialogAnswers.h"
 #include "DialogCodeGenerator.h"
+#include "DialogCodeReader.h"
+#include "DialogTargets.h"
 #include "EditorLines.h"
 #include "ErrorBox.h"
 #include "FreedMemory.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -94,6 +97,9 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     ui->setupUi(this);
     scrollWhereTooSmall();
     FormCreate();
+    // Where the code is pasted, Read Code is a key away.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), ui->Memo2, this, &TForm1::Button13Click,
+                  Qt::WidgetShortcut);
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
     if (QAbstractButton* selected = DialogTypeItems->checkedButton())
@@ -414,6 +420,61 @@ void TForm1::Button12Click()
         if (captions.exec() == QDialog::Accepted)
             OwnCaptions = captions.captions();
     });
+}
+
+void TForm1::Button13Click()
+{
+    ReportingErrors([this] { ReadCode(); });
+}
+
+// Reads the selection, or the whole code when nothing is selected. A call that cannot be read
+// throws before any control changes.
+void TForm1::ReadCode()
+{
+    const QString code = ExactText(*ui->Memo2);
+    const QTextCursor selection = ui->Memo2->textCursor();
+    // Read as UTF-8, where the selection's ends are byte offsets.
+    const auto offset = [&code](int position) {
+        return std::size_t(code.left(position).toUtf8().size());
+    };
+    const std::size_t from = selection.hasSelection() ? offset(selection.selectionStart()) : 0;
+    const std::size_t to =
+        selection.hasSelection() ? offset(selection.selectionEnd()) : std::string_view::npos;
+    const DialogDescription description =
+        ReadDialogCode(code.toStdString(), std::size_t(ui->ComboBox1->currentIndex()), from, to);
+    setDialogDescription(description);
+}
+
+// The Input Zone set so that Generate Code writes the description.
+void TForm1::setDialogDescription(const DialogDescription& description)
+{
+    QStringList lines;
+    for (const std::string& line : description.MessageLines)
+        lines += FromUtf8(line);
+    // A final empty paragraph is not a line, so a last line that is empty needs one more.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines += QString();
+    // One edit, which Undo in the message editor takes back.
+    QTextCursor all(ui->Memo1->document());
+    all.select(QTextCursor::Document);
+    all.insertText(lines.join(u'\n'));
+    // Rows that word wrap would make of a long line would each become a line of their own.
+    if (ui->CheckBox12->isChecked() &&
+        GeneratorLines(EditorLines(*ui->Memo1)) != description.MessageLines) {
+        ui->CheckBox12->setChecked(false);
+        CheckBox12Click();
+    }
+
+    DialogTypeItems->button(description.DialogTypeIndex)->setChecked(true);
+    for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
+        CheckBoxes[i]->setChecked(description.ButtonSelected[i]);
+    ui->CheckBox14->setChecked(description.IncludeResultTest);
+    OwnCaptions = description.Captions;
+    ui->ComboBox1->setCurrentIndex(int(description.TargetIndex));
+    ui->ComboBox2->setCurrentIndex(
+        description.DefaultButton
+            ? std::max(ui->ComboBox2->findData(QVariant::fromValue(*description.DefaultButton)), 0)
+            : 0);
 }
 
 void TForm1::Memo2Change()

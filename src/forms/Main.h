@@ -62,6 +62,7 @@ private slots:
     void ComboBox1Select();
     void ComboBox2Change();
     void Button12Click();
+    void Button13Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,6 +78,8 @@ private:
     DialogDescription choices() const;
     void showEscapeAnswer();
     void rememberedTarget();
+    void ReadCode();
+    void setDialogDescription(const DialogDescription& description);
     void showPreviewResult(const QString& result);
     int selectedDialogType() const;
     void askToOpenFolderOf(const THandOffFile::Leftover& leftover);

@@ -1,21 +1,12 @@
 #include "DialogCodeGenerator.h"
 #include "DescribeDialog.h"
 #include "EscapeApostrophes.h"
+#include "GeneratorTable.h"
 #include "NamedCase.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-struct GeneratorCase : NamedRow
-{
-    DialogDescription description;
-    Lines expected;
-};
-
-class GeneratorTable : public testing::TestWithParam<GeneratorCase>
-{
-};
 
 TEST_P(GeneratorTable, ProducesExactLines)
 {

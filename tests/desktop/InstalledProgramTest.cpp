@@ -97,12 +97,12 @@ TEST(InstalledProgram, RunsFromItsOwnFolderAndHandsTheCodeOverFromThere)
     ASSERT_EQ(focus.exitCode, 0) << focus.output.toStdString();
 
     // The first focus is on "Information": Down picks "Warning"; then along the tab order to the
-    // message, "Generate Code" (past the options, "Captions...", the two lists, "Preview" and the
-    // two message commands) and
+    // message (past the boxes and "Read Code"), "Generate Code" (past the options, "Captions...",
+    // the two lists, "Preview" and the two message commands) and
     // "Copy to Notepad".
     // "type" takes every argument after it as text, so the keys go in three calls.
     QStringList toMessage{QStringLiteral("key"), QStringLiteral("Down")};
-    toMessage += QStringList(12, QStringLiteral("Tab"));
+    toMessage += QStringList(13, QStringLiteral("Tab"));
     QStringList toNotepad{QStringLiteral("key")};
     toNotepad += QStringList(10, QStringLiteral("Tab"));
     toNotepad += QStringLiteral("space");

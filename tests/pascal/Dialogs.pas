@@ -19,6 +19,13 @@ type
   TMsgDlgButtons = set of TMsgDlgBtn;
 
 const
+  mbYesNo = [mbYes, mbNo];
+  mbYesNoCancel = [mbYes, mbNo, mbCancel];
+  mbYesAllNoAllCancel = [mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel];
+  mbOKCancel = [mbOK, mbCancel];
+  mbAbortRetryIgnore = [mbAbort, mbRetry, mbIgnore];
+  mbAbortIgnore = [mbAbort, mbIgnore];
+
   mrNone = 0;
   mrOk = 1;
   mrCancel = 2;

@@ -8,6 +8,7 @@
 #include "DialogCodeGenerator.h"
 #include "DialogTargets.h"
 #include "NamedCase.h"
+#include "ReadBack.h"
 #include "RunProgram.h"
 #include "StringConstants.h"
 #include "TFreePascal.h"
@@ -325,6 +326,12 @@ TEST_P(RoundTrip, CodeStaysWithinDelphiLimits)
         for (std::size_t length : stringConstantLengths(line))
             EXPECT_LE(length, DelphiLiteralLimit) << line;
     }
+}
+
+// Read Code takes the code of each case back, for every target.
+TEST_P(RoundTrip, ReadsBackForEveryTarget)
+{
+    expectReadsBackForEveryTarget(description());
 }
 
 // Longer than the 4096 characters an editor line gives, with escaping spread through it.

@@ -51,6 +51,7 @@ const Labelled labelledControls[] = {
     {"Memo1", "Message", QAccessible::EditableText},
     {"Memo2", "Code", QAccessible::EditableText},
     {"Button11", "Preview", QAccessible::Button},
+    {"Button13", "Read Code", QAccessible::Button},
     {"RadioGroup1", "Dialog type", QAccessible::Grouping},
     {"GroupBox1", "Buttons", QAccessible::Grouping},
 };
@@ -223,7 +224,7 @@ TEST_F(KeyboardUse, ADialogDescribedWithKeysAloneIsGenerated)
     press(Qt::Key_Space);
     press(Qt::Key_Tab, 2); // "OK"
     press(Qt::Key_Space);
-    press(Qt::Key_Tab, 9);
+    press(Qt::Key_Tab, 10); // past "Read Code"
     ASSERT_EQ(focused(), messageEditor());
     QTest::keyClicks(focused(), "Hi");
     press(Qt::Key_Tab, 4);

@@ -23,6 +23,7 @@ const std::pair<const char*, const char*> captions[] = {
     {"Label6", "Icon"},
     {"GroupBox1", "Buttons"},
     {"Label4", "Message"},
+    {"Button13", "Read Code"},
     {"CheckBox12", "Word wrap"},
     {"CheckBox13", "Allow Tabs"},
     {"Button8", "Copy to Clipboard"},
@@ -201,7 +202,7 @@ TEST_F(MainWindowLayout, FirstStates)
     for (const char* name :
          {"Button3", "Button4", "Button5", "Button7", "Button8", "Button9", "Button10"})
         EXPECT_FALSE(button(name)->isEnabled()) << name;
-    for (const char* name : {"Button1", "Button2", "Button6", "Button11"})
+    for (const char* name : {"Button1", "Button2", "Button6", "Button11", "Button12", "Button13"})
         EXPECT_TRUE(button(name)->isEnabled()) << name;
     EXPECT_EQ(QApplication::focusWidget(), items.value(3));
 }
@@ -230,41 +231,23 @@ TEST_P(TabWalks, FollowTheLayoutOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, TabWalks,
-                         testing::Values(TabWalk{"AtStart",
-                                                 false,
-                                                 {"RadioGroup1Item3",
-                                                  "CheckBox1",
-                                                  "CheckBox2",
-                                                  "CheckBox3",
-                                                  "CheckBox4",
-                                                  "CheckBox5",
-                                                  "CheckBox6",
-                                                  "CheckBox7",
-                                                  "CheckBox8",
-                                                  "CheckBox9",
-                                                  "CheckBox10",
-                                                  "CheckBox11",
-                                                  "Memo1",
-                                                  "CheckBox12",
-                                                  "CheckBox13",
-                                                  "Button12",
-                                                  "CheckBox14",
-                                                  "ComboBox1",
-                                                  "ComboBox2",
-                                                  "Button11",
-                                                  "Button2",
-                                                  "Memo2",
-                                                  "Button1",
-                                                  "Button6",
-                                                  "RadioGroup1Item3"}},
-                                         TabWalk{"WithTextAndCode",
-                                                 true,
-                                                 {"CheckBox14", "ComboBox1", "ComboBox2",
-                                                  "Button11", "Button7", "Button8", "Button2",
-                                                  "Memo2", "Button3", "Button4", "Button5",
-                                                  "Button1", "Button6", "Button9", "Button10"}}),
-                         NamedCase());
+INSTANTIATE_TEST_SUITE_P(
+    Walks, TabWalks,
+    testing::Values(TabWalk{"AtStart",
+                            false,
+                            {"RadioGroup1Item3", "CheckBox1",       "CheckBox2",  "CheckBox3",
+                             "CheckBox4",        "CheckBox5",       "CheckBox6",  "CheckBox7",
+                             "CheckBox8",        "CheckBox9",       "CheckBox10", "CheckBox11",
+                             "Button13",         "Memo1",           "CheckBox12", "CheckBox13",
+                             "Button12",         "CheckBox14",      "ComboBox1",  "ComboBox2",
+                             "Button11",         "Button2",         "Memo2",      "Button1",
+                             "Button6",          "RadioGroup1Item3"}},
+                    TabWalk{"WithTextAndCode",
+                            true,
+                            {"CheckBox14", "ComboBox1", "ComboBox2", "Button11", "Button7",
+                             "Button8", "Button2", "Memo2", "Button3", "Button4", "Button5",
+                             "Button1", "Button6", "Button9", "Button10"}}),
+    NamedCase());
 
 // The Input Zone keeps its height and follows the width, the Output Zone takes the rest with the
 // code view along its bottom, and every other control stays where it was. A window smaller than
