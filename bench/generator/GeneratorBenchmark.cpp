@@ -95,12 +95,6 @@ void messageSizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(Generate)->Apply(messageSizes);
 BENCHMARK(Copy)->Apply(messageSizes);
 
-void printGoal(const char* what, double value, double goal)
-{
-    std::printf("%-56s %8.2f  (goal <= %.1f: %s)\n", what, value, goal,
-                value > 0 && value <= goal ? "met" : "MISSED");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,8 +114,8 @@ int main(int argc, char** argv)
     const double copyGrowth = reporter.nanosecondsPerByte("Copy", million) /
                               reporter.nanosecondsPerByte("Copy", tenThousand);
     std::printf("\n");
-    printGoal("growth, ns/B at 1,000,000 lines / at 10,000 lines",
-              perByte10k > 0 ? perByte1m / perByte10k : 0, growthGoal);
+    TBaselineReporter::printGoal("growth, ns/B at 1,000,000 lines / at 10,000 lines",
+                                 perByte10k > 0 ? perByte1m / perByte10k : 0, growthGoal);
     // Caches hold 10,000 lines but not a million, which slows the copy as much; this is the
     // growth that is the generator's own.
     std::printf("%-56s %8.2f\n", "  the same for the copy", copyGrowth);
@@ -138,7 +132,7 @@ int main(int argc, char** argv)
     };
     for (const auto& [testCase, goal] : ratioGoals) {
         const std::string what = std::string("ratio to copy, ") + testCase;
-        printGoal(what.c_str(), reporter.ratioToBaseline(testCase), goal);
+        TBaselineReporter::printGoal(what, reporter.ratioToBaseline(testCase), goal);
     }
     return 0;
 }

@@ -54,3 +54,9 @@ void TBaselineReporter::printSummary() const
                     ratioToBaseline(testCase));
     }
 }
+
+void TBaselineReporter::printGoal(const std::string& what, double value, double goal)
+{
+    std::printf("%-56s %8.2f  (goal <= %.1f: %s)\n", what.c_str(), value, goal,
+                value > 0 && value <= goal ? "met" : "MISSED");
+}

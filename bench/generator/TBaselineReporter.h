@@ -21,6 +21,8 @@ public:
     double ratioToBaseline(const std::string& testCase) const;
 
     void printSummary() const;
+    // One goal's line: the figure, its limit and whether the figure is within it.
+    static void printGoal(const std::string& what, double value, double goal);
 
 private:
     std::string subject_;

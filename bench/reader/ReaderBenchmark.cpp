@@ -80,12 +80,6 @@ void callSizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(Read)->Apply(callSizes);
 BENCHMARK(Generate)->Apply(callSizes);
 
-void printGoal(const char* what, double value, double goal)
-{
-    std::printf("%-56s %8.2f  (goal <= %.1f: %s)\n", what, value, goal,
-                value > 0 && value <= goal ? "met" : "MISSED");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,10 +103,11 @@ int main(int argc, char** argv)
     for (const auto& [what, small, large] : shapes) {
         const double perByteSmall = reporter.nanosecondsPerByte("Read", small);
         const double perByteLarge = reporter.nanosecondsPerByte("Read", large);
-        printGoal((std::string("growth, ns/B at 1 MB / at 64 kB, ") + what).c_str(),
-                  perByteSmall > 0 ? perByteLarge / perByteSmall : 0, growthGoal);
-        printGoal((std::string("ratio to generating, 1 MB, ") + what).c_str(),
-                  reporter.ratioToBaseline(large), ratioGoal);
+        TBaselineReporter::printGoal(std::string("growth, ns/B at 1 MB / at 64 kB, ") + what,
+                                     perByteSmall > 0 ? perByteLarge / perByteSmall : 0,
+                                     growthGoal);
+        TBaselineReporter::printGoal(std::string("ratio to generating, 1 MB, ") + what,
+                                     reporter.ratioToBaseline(large), ratioGoal);
     }
     return 0;
 }
