@@ -359,6 +359,22 @@ Lines everyCharacterCodeRange()
     return lines;
 }
 
+// Eight buttons, each with a caption of another kind of text, for a target that takes captions.
+DialogDescription captionsOfEveryKind(Target target)
+{
+    return withCaptions(
+        forTarget(describe({"x"}, Warning, {Yes, No, OK, Cancel, Abort, Retry, Ignore, All}, true),
+                  target, All),
+        {{Yes, "X"},
+         {No, "'"},
+         {OK, "Grüße 😀"},
+         {Cancel, "שמור ו-save"},
+         {Abort, "e\u0301\tb"},
+         {Retry, repeated(300, "r")},
+         {Ignore, "a\x1a\u202Eb"},
+         {All, repeated(300, "日")}});
+}
+
 const RoundTripCase cases[] = {
     RoundTripCase{"OneLineWithResultTest",
                   describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true)},
@@ -481,32 +497,8 @@ const RoundTripCase cases[] = {
         withCaptions(forTarget(describe({"x", "y"}, Information, {OK, Cancel, All, YesToAll}, true),
                                Lazarus),
                      {{YesToAll, "Yes, every one"}})},
-    RoundTripCase{
-        "CaptionsOfEveryKindOfText",
-        withCaptions(forTarget(describe({"x"}, Warning,
-                                        {Yes, No, OK, Cancel, Abort, Retry, Ignore, All}, true),
-                               Delphi12, All),
-                     {{Yes, "X"},
-                      {No, "'"},
-                      {OK, "Grüße 😀"},
-                      {Cancel, "שמור ו-save"},
-                      {Abort, "e\u0301\tb"},
-                      {Retry, repeated(300, "r")},
-                      {Ignore, "a\x1a\u202Eb"},
-                      {All, repeated(300, "日")}})},
-    RoundTripCase{
-        "CaptionsOfEveryKindOfTextLazarus",
-        withCaptions(forTarget(describe({"x"}, Warning,
-                                        {Yes, No, OK, Cancel, Abort, Retry, Ignore, All}, true),
-                               Lazarus, All),
-                     {{Yes, "X"},
-                      {No, "'"},
-                      {OK, "Grüße 😀"},
-                      {Cancel, "שמור ו-save"},
-                      {Abort, "e\u0301\tb"},
-                      {Retry, repeated(300, "r")},
-                      {Ignore, "a\x1a\u202Eb"},
-                      {All, repeated(300, "日")}})},
+    RoundTripCase{"CaptionsOfEveryKindOfText", captionsOfEveryKind(Delphi12)},
+    RoundTripCase{"CaptionsOfEveryKindOfTextLazarus", captionsOfEveryKind(Lazarus)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip,
