@@ -4,9 +4,9 @@
 #include "EscapeApostrophes.h"
 #include "LiteralPieces.h"
 #include "MessageElements.h"
+#include "PascalTokens.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace {
@@ -139,13 +139,14 @@ void addLclButtons(TArguments& arguments, const DialogDescription& description)
 // QuestionDlg takes these, in any case, for options rather than captions.
 bool isQuestionDlgOption(std::string_view caption)
 {
-    const auto sameLetters = [](std::string_view a, std::string_view b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) ==
-                   std::tolower(static_cast<unsigned char>(y));
-        });
-    };
-    return sameLetters(caption, "IsDefault") || sameLetters(caption, "IsCancel");
+    return SameName(caption, "IsDefault") || SameName(caption, "IsCancel");
+}
+
+// Lazarus gives buttons their own captions through QuestionDlg, whose first argument is the
+// title: empty, the dialog type's own.
+bool writesQuestionDlg(const DialogDescription& description)
+{
+    return TargetOf(description).look == DialogLook::LazarusForm && HasOwnCaptions(description);
 }
 
 // The window never asks for these, but other callers may, and the code would not compile.
@@ -159,16 +160,15 @@ void rejectUnwritable(const DialogDescription& description)
         std::none_of(description.ButtonSelected.begin(), description.ButtonSelected.end(),
                      [](bool b) { return b; }))
         throw std::invalid_argument("A result test needs at least one button");
-    const DialogTarget& target = TargetOf(description);
+    const bool questionDlg = writesQuestionDlg(description); // throws for an unknown target
     if (description.DefaultButton && !(*description.DefaultButton < DialogButtonCount &&
                                        description.ButtonSelected[*description.DefaultButton]))
         throw std::invalid_argument("The default button is not one of the chosen buttons");
-    if (target.look == DialogLook::LazarusForm && HasOwnCaptions(description) &&
-        description.ButtonSelected[ButtonRow::Help])
-        throw std::invalid_argument(
-            "The LCL's QuestionDlg, which gives buttons their own captions, has no Help button: "
-            "leave out Help or the captions");
-    if (target.look == DialogLook::LazarusForm && HasOwnCaptions(description)) {
+    if (questionDlg) {
+        if (description.ButtonSelected[ButtonRow::Help])
+            throw std::invalid_argument(
+                "The LCL's QuestionDlg, which gives buttons their own captions, has no Help "
+                "button: leave out Help or the captions");
         for (std::size_t i = 0; i < DialogButtonCount; ++i) {
             if (description.ButtonSelected[i] && isQuestionDlgOption(description.Captions[i]))
                 throw std::invalid_argument("QuestionDlg reads the caption \"" +
@@ -235,9 +235,7 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
 {
     rejectUnwritable(description);
     const DialogTarget& target = TargetOf(description);
-    // Lazarus gives buttons their own captions through QuestionDlg, whose first argument is the
-    // title: empty, the dialog type's own.
-    const bool questionDlg = target.look == DialogLook::LazarusForm && HasOwnCaptions(description);
+    const bool questionDlg = writesQuestionDlg(description);
 
     // A branch for every result the program can get and the target declares; Help's never comes.
     std::vector<std::string_view> branches;
