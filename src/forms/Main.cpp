@@ -408,7 +408,8 @@ void TForm1::showEscapeAnswer()
     ui->Label10->setToolTip(
         !escape.cancels && !escape.button
             ? QStringLiteral("No Cancel, No or OK button answers Escape, which does nothing; the "
-                             "close box gives mrCancel")
+                             "close box gives %1")
+                  .arg(FromUtf8(CloseBoxResult))
             : QString());
 }
 
