@@ -10,16 +10,11 @@ std::string withLfLineEnds(std::string_view text)
 {
     std::string lines;
     lines.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            lines += text[i];
-            continue;
-        }
-        lines += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
+    for (std::size_t cr; (cr = text.find('\r')) != std::string_view::npos;) {
+        lines.append(text.substr(0, cr)) += '\n';
+        text.remove_prefix(cr + (cr + 1 < text.size() && text[cr + 1] == '\n' ? 2 : 1));
     }
-    return lines;
+    return lines.append(text);
 }
 
 std::string decodedToUtf8(QStringDecoder& decoder, QByteArrayView bytes)
@@ -41,10 +36,7 @@ SourceText DecodeSource(std::string_view bytes)
         return {withLfLineEnds(decodedToUtf8(unicode, data)), true};
     }
 
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded =
-        utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
+    if (QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8())
         return {withLfLineEnds(bytes), true};
 
     QStringDecoder codePage("windows-1252");
