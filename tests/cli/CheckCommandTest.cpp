@@ -413,3 +413,51 @@ TEST(SarifLog, NamesTheToolItsRulesAndEachFindingsPlace)
                                    .toString(QUrl::FullyEncoded) +
                                QStringLiteral(" 17,6")}));
 }
+
+namespace {
+
+RunResult validateSarif(const QString& log)
+{
+    return RunProgram(QStringLiteral(BREVANE_VALIDATE_SARIF),
+                      {QStringLiteral(BREVANE_SARIF_SCHEMA), log});
+}
+
+} // namespace
+
+// Logs with findings, without any and with every kind of path validate against the schema; a log
+// broken on purpose shows the validator judges.
+TEST(SarifLog, ValidatesAgainstTheSarif210Schema)
+{
+    TTemporaryFolder folder;
+    writeFile(pathIn(folder, QStringLiteral("here/my units/\u00DCber eins.pas")), overwriting);
+    writeFile(pathIn(folder, QStringLiteral("here/chosen.pas")), buttonsInAVariable);
+    writeFile(pathIn(folder, QStringLiteral("here/quiet.pas")), withoutDialogs);
+    writeFile(pathIn(folder, QStringLiteral("elsewhere/a (1) #%.pas")), overwriting);
+
+    const QStringList checks[] = {
+        {QStringLiteral("."), pathIn(folder, QStringLiteral("elsewhere"))},
+        {QStringLiteral("quiet.pas")},
+    };
+    for (const QStringList& paths : checks) {
+        const RunResult result =
+            brevane(QStringList{QStringLiteral("check"), QStringLiteral("--format=sarif")} + paths,
+                    pathIn(folder, QStringLiteral("here")));
+        ASSERT_TRUE(result.exitCode == 0 || result.exitCode == 1) << text(result);
+        const QString log = pathIn(folder, QStringLiteral("log.sarif"));
+        writeFile(log, result.output.toUtf8());
+        const RunResult valid = validateSarif(log);
+        EXPECT_EQ(valid.exitCode, 0) << valid.output.toStdString() << text(result);
+
+        QJsonObject broken = sarifOf(result);
+        QJsonArray runs = broken[QStringLiteral("runs")].toArray();
+        QJsonObject run = runs[0].toObject();
+        run.insert(QStringLiteral("columnKind"), QStringLiteral("bytes"));
+        runs[0] = run;
+        broken.insert(QStringLiteral("runs"), runs);
+        writeFile(log, QJsonDocument(broken).toJson());
+        const RunResult invalid = validateSarif(log);
+        EXPECT_EQ(invalid.exitCode, 1) << invalid.output.toStdString();
+        EXPECT_TRUE(invalid.output.contains(QStringLiteral("runs/0/columnKind")))
+            << invalid.output.toStdString();
+    }
+}
