@@ -1,4 +1,5 @@
 #include "About.h"
+#include "CommandLine.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "Main.h"
@@ -34,6 +35,9 @@ int reportApplicationError(const QString& kind, const QString& message)
 
 int main(int argc, char** argv)
 {
+    // Before any application object, so that a command needs no display.
+    if (const std::optional<int> status = RunCommandLine(argc, argv))
+        return *status;
     TBrevaneApplication app(argc, argv);
     try {
         InitBrevaneResources();

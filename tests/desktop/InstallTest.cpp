@@ -193,6 +193,36 @@ TEST_P(InstallRoundTrip, UninstallKeepsTheProgramFolderWhileItHoldsFilesOfItsOwn
     EXPECT_EQ(left, expected);
 }
 
+// The command line finds the program on the path, and needs no display there.
+TEST_P(InstallRoundTrip, TheCommandOnThePathChecksSourcesWithoutADisplay)
+{
+    ASSERT_EQ(Install(prefix).exitCode, 0);
+    const QString unit = root.filePath(QStringLiteral("unit a.pas"));
+    writeFile(unit, "unit a;\n\ninterface\n\nimplementation\n\nend.\n");
+
+    RunOptions options;
+    options.environment.remove(QStringLiteral("DISPLAY"));
+    options.environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    options.errorsApart = true;
+    const QString path = QStringLiteral("PATH=") + installed(QStringLiteral("bin")) +
+                         QStringLiteral(":/usr/bin:/bin");
+    const RunResult version =
+        RunProgram(QStringLiteral("env"),
+                   {path, QStringLiteral("brevane"), QStringLiteral("--version")}, options);
+    EXPECT_EQ(version.exitCode, 0) << version.errors.toStdString();
+    EXPECT_EQ(version.output, QStringLiteral("Brevane " BREVANE_PROJECT_VERSION "\n"));
+
+    const RunResult check =
+        RunProgram(QStringLiteral("env"),
+                   {path, QStringLiteral("brevane"), QStringLiteral("check"), unit}, options);
+    EXPECT_EQ(check.exitCode, 0) << check.errors.toStdString();
+    EXPECT_TRUE(check.output.isEmpty());
+    EXPECT_TRUE(check.errors.startsWith(QStringLiteral("1 file checked, 0 dialog calls")))
+        << check.errors.toStdString();
+    ASSERT_EQ(Uninstall(prefix).exitCode, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Prefixes, InstallRoundTrip, testing::ValuesIn(prefixCases), NamedCase());
 
 // A file the user changed after the install, and how.
