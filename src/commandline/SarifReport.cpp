@@ -42,6 +42,17 @@ qsizetype utf16Column(const std::string& source, std::size_t line, std::size_t c
            static_cast<qsizetype>(column - 1 - length) + 1;
 }
 
+// SARIF counts lines and columns from 1; a place the check could not give is left out.
+QJsonObject region(const std::string& source, std::size_t line, std::size_t column)
+{
+    QJsonObject region;
+    if (line > 0)
+        region.insert("startLine", qint64(line));
+    if (line > 0 && column > 0)
+        region.insert("startColumn", utf16Column(source, line, column));
+    return region;
+}
+
 QJsonArray rules()
 {
     QJsonArray list;
@@ -82,13 +93,11 @@ void TSarifReport::add(const std::string& path, const std::string& source,
         {"ruleId", fromUtf8(finding.ruleId)},
         {"level", "warning"},
         {"message", textMessage(finding.message)},
-        {"locations", QJsonArray{QJsonObject{
-                          {"physicalLocation",
-                           QJsonObject{{"artifactLocation", QJsonObject{{"uri", uri}}},
-                                       {"region", QJsonObject{{"startLine", qint64(finding.line)},
-                                                              {"startColumn",
-                                                               utf16Column(source, finding.line,
-                                                                           finding.column)}}}}}}}},
+        {"locations",
+         QJsonArray{
+             QJsonObject{{"physicalLocation",
+                          QJsonObject{{"artifactLocation", QJsonObject{{"uri", uri}}},
+                                      {"region", region(source, finding.line, finding.column)}}}}}},
         {"properties", QJsonObject{{"targets", targets}}}};
     if (const qsizetype index = ruleIndex(finding.ruleId); index >= 0)
         result.insert("ruleIndex", index);
