@@ -85,14 +85,15 @@ public:
 
     void read()
     {
-        // The message comes first except in the LCL's forms with a caption, QuestionDlg's and
-        // TaskMessageDlg's title.
-        std::size_t type = 1;
-        if (call_.function == DialogFunction::QuestionDlg ||
-            call_.function == DialogFunction::TaskMessageDlg || (typeAt(2) && !typeAt(1)))
+        // The message comes first, except in QuestionDlg, TaskMessageDlg and the LCL's
+        // MessageDlg with a caption; where the type is no constant, the buttons' place tells.
+        const bool titled = call_.function == DialogFunction::QuestionDlg ||
+                            call_.function == DialogFunction::TaskMessageDlg;
+        std::size_t type = titled ? 2 : 1;
+        if (!titled && !typeAt(1) && (typeAt(2) || buttonsAt(3)))
             type = 2;
-        if (arguments_.size() <= type + 1) {
-            call_.skipReason = "the call's arguments are not those of a dialog";
+        if (arguments_.size() <= type + 1 || (!typeAt(type) && !buttonsAt(type + 1))) {
+            call_.skipReason = "the buttons are not written out in the call";
             return;
         }
         if (call_.function == DialogFunction::QuestionDlg) {
@@ -126,6 +127,18 @@ private:
             return false;
         const Argument a = arguments_[i];
         return tokens_[a.last].kind == Kind::Name && isDialogType(tokens_[a.last].text);
+    }
+
+    bool buttonsAt(std::size_t i) const
+    {
+        if (i >= arguments_.size())
+            return false;
+        const Argument a = arguments_[i];
+        if (tokens_[a.first].is("[") && tokens_[a.last].is("]"))
+            return true;
+        return a.first == a.last &&
+               std::any_of(ButtonSets.begin(), ButtonSets.end(),
+                           [&](const ButtonSet& set) { return tokens_[a.first].isName(set.name); });
     }
 
     void readButtonSet(Argument a)
@@ -216,10 +229,10 @@ private:
                 return;
             }
         }
-        // A caption from a function (UTF8Encode, a resource string) is a string; a name alone
-        // may be a result the text does not show.
-        if (first == last && !t.isName("IsDefault"))
-            call_.skipReason = "a button's result is not written out in the call";
+        // Results are the mr constants; other names are captions (resource strings, variables).
+        if (tokens_[last].kind == Kind::Name &&
+            (tokens_[last].text.size() > 2 && SameName(tokens_[last].text.substr(0, 2), "mr")))
+            call_.otherResults = true;
     }
 
     const TSourceTokens& tokens_;
@@ -240,14 +253,25 @@ std::optional<DialogFunction> functionNamed(std::string_view name)
 
 bool MayCallDialogs(std::string_view source)
 {
-    // Every name ends in "Dlg" or contains "Dlg": look for it in any letter case.
-    const std::size_t size = source.size();
-    for (std::size_t i = 0; i + 2 < size; ++i) {
-        if ((source[i] | 0x20) == 'd' && (source[i + 1] | 0x20) == 'l' &&
-            (source[i + 2] | 0x20) == 'g' && i >= 6) {
-            const char before = char(source[i - 1] | 0x20);
-            if (before == 'e' || before == 'n')
-                return true; // messagedlg, questiondlg
+    // Every name holds "MessageDlg" or "QuestionDlg", in any letter case; skipping ahead by the
+    // last byte's place in the name (Horspool's search) keeps this a fraction of a pass.
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    for (std::string_view name :
+         {std::string_view("messagedlg"), std::string_view("questiondlg")}) {
+        const std::size_t n = name.size();
+        std::array<std::size_t, 256> skip;
+        skip.fill(n);
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            skip[static_cast<unsigned char>(name[i])] = n - 1 - i;
+            skip[static_cast<unsigned char>(name[i] - 'a' + 'A')] = n - 1 - i;
+        }
+        for (std::size_t at = 0; at + n <= source.size();
+             at += skip[static_cast<unsigned char>(source[at + n - 1])]) {
+            std::size_t i = n;
+            while (i > 0 && lower(source[at + i - 1]) == static_cast<unsigned char>(name[i - 1]))
+                --i;
+            if (i == 0)
+                return true;
         }
     }
     return false;

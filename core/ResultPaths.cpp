@@ -11,6 +11,9 @@ using StatementKind = Statement::Kind;
 
 // Combinations of other conditions tried at most; the first ones vary the latest conditions.
 constexpr std::size_t MostCombinations = 64;
+// After this many steps no further combination is tried, so that a huge routine costs no more
+// than a few passes over it.
+constexpr std::size_t MostSteps = 1 << 21;
 
 enum Tag : unsigned { Ran = 0, True = 1, False = 2, LoopsAgain = 3 };
 
@@ -79,7 +82,7 @@ TResultPaths::follow(const std::vector<std::string_view>& results)
         script_.resize(std::min(script_.size(), used_));
         while (!script_.empty() && script_.back())
             script_.pop_back();
-        if (script_.empty() || combinations.size() == MostCombinations)
+        if (script_.empty() || combinations.size() == MostCombinations || steps_ > MostSteps)
             return combinations;
         script_.back() = true;
     }
@@ -87,14 +90,13 @@ TResultPaths::follow(const std::vector<std::string_view>& results)
 
 bool TResultPaths::ask(std::string_view key)
 {
-    for (const auto& [k, v] : decided_) {
-        if (k == key)
-            return v;
-    }
+    ++steps_;
+    if (const auto known = decided_.find(key); known != decided_.end())
+        return known->second;
     if (used_ == script_.size())
         script_.push_back(false);
     const bool chosen = script_[used_++];
-    decided_.emplace_back(key, chosen);
+    decided_.emplace(key, chosen);
     return chosen;
 }
 
@@ -210,6 +212,7 @@ bool TResultPaths::truth(const Expression& e)
 
 TResultPaths::Flow TResultPaths::run(const Statement& s)
 {
+    ++steps_;
     switch (s.kind) {
     case StatementKind::Block:
         for (const auto& child : s.body) {
@@ -268,9 +271,9 @@ TResultPaths::Flow TResultPaths::run(const Statement& s)
     }
     case StatementKind::Jump:
         if (s.expression && mentionsResult(*s.expression))
-            event(s.first, truth(*s.expression) ? True : False);
+            event(s.effect, truth(*s.expression) ? True : False);
         else
-            event(s.first, Ran);
+            event(s.effect, Ran);
         return s.jump == Statement::Jump::Break      ? Flow::Break
                : s.jump == Statement::Jump::Continue ? Flow::Continue
                                                      : Flow::Leave;
@@ -280,17 +283,17 @@ TResultPaths::Flow TResultPaths::run(const Statement& s)
         const Expression* e = s.expression.get();
         if (e && s.targetIsName && isLocal(target) && value(*e).kind == Value::Kind::Result) {
             holding_.push_back(target);
-            event(s.first, Ran);
+            event(s.effect, Ran);
         } else if (e && mentionsResult(*e)) {
             noteTest(*e);
-            event(s.first, truth(*e) ? True : False);
+            event(s.effect, truth(*e) ? True : False);
         } else {
-            event(s.first, Ran);
+            event(s.effect, Ran);
         }
         return Flow::Normal;
     }
     case StatementKind::Other:
-        event(s.first, Ran);
+        event(s.effect, Ran);
         return Flow::Normal;
     }
     return Flow::Normal;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // What a routine does after a dialog call for each result the call may give: which of its
@@ -40,7 +41,8 @@ private:
     bool isCall(const Expression& e) const;
     bool isLocal(std::string_view name) const;
     void noteTest(const Expression& e);
-    void event(std::size_t token, unsigned tag) { events_.push_back(token * 4 + tag); }
+    // A statement's effect or a loop's first token, with what it did.
+    void event(std::uint64_t what, unsigned tag) { events_.push_back(what * 4 + tag); }
 
     const TSourceTokens& tokens_;
     const Statement* start_ = nullptr;
@@ -56,7 +58,8 @@ private:
     // The combination of the other conditions' values, chosen in order.
     std::vector<bool> script_;
     std::size_t used_ = 0;
-    std::vector<std::pair<std::string_view, bool>> decided_;
+    std::unordered_map<std::string_view, bool> decided_;
+    std::size_t steps_ = 0; // statements and conditions gone through, in all runs
 
     bool directiveInTest_ = false;
     bool testsHelp_ = false;

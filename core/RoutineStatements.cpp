@@ -64,9 +64,28 @@ private:
     std::unique_ptr<Statement> finish(std::unique_ptr<Statement> s)
     {
         s->last = at_ > s->first ? at_ - 1 : s->first;
+        if (s->kind == StatementKind::Jump || s->kind == StatementKind::Assign ||
+            s->kind == StatementKind::Other)
+            s->effect = effectOf(s->first, s->last);
         for (auto& child : s->body)
             child->parent = s.get();
         return s;
+    }
+
+    // FNV-1a over the tokens, in one letter case, a zero byte after each.
+    std::uint64_t effectOf(std::size_t first, std::size_t last) const
+    {
+        std::uint64_t hash = 14695981039346656037u;
+        const auto add = [&hash](unsigned char c) {
+            hash ^= c;
+            hash *= 1099511628211u;
+        };
+        for (std::size_t i = first; i <= last && i <= last_; ++i) {
+            for (char c : token(i).text)
+                add(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            add(0);
+        }
+        return hash;
     }
 
     std::unique_ptr<Statement> emptyBlock() { return finish(make(StatementKind::Block, at_)); }

@@ -3,6 +3,7 @@
 #include "SourceTokens.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ struct Statement
     Jump jump = Jump::Leave;
     std::size_t first = 0; // tokens it spans
     std::size_t last = 0;
+    // For a jump, an assignment or another simple statement: the same for statements written
+    // with the same tokens, which do the same.
+    std::uint64_t effect = 0;
     std::size_t target = 0; // the assigned name's token, where the target is a name alone
     bool targetIsName = false;
     std::unique_ptr<Expression> expression; // tested, assigned or given to Exit

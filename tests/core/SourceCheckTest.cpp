@@ -123,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"CaseOtherwiseOverwrites",
                   "  case " + YesNo + " of\n    mrNo: Keep;\n  otherwise Overwrite;\n  end;",
                   {{EscapeTakesButtonPath, 5, allTargets}}},
+        CheckCase{"CaseElseDoesWhatNoDoes",
+                  "  case " + YesNo +
+                      " of\n    mrYes: Result := 1;\n    mrNo: Result := 0;\n  else\n"
+                      "    Result:=0\n  end;",
+                  {}},
         CheckCase{"CaseElseSameAsWayOut",
                   "  case " + YesNo + " of\n    mrYes: Overwrite;\n  else\n    Keep;\n  end;",
                   {}},
