@@ -221,6 +221,17 @@ private:
             }
             return;
         }
+        if (t.kind == Kind::StringConstant) {
+            // Literals joined by "+" make one literal too.
+            bool literals = true;
+            bool beyond = false;
+            for (std::size_t i = first; i <= last; ++i) {
+                literals &= tokens_[i].kind == Kind::StringConstant || tokens_[i].is("+");
+                beyond |= beyondAscii(tokens_[i].text);
+            }
+            call_.plainCaptionBeyondAscii |= literals && beyond;
+            return;
+        }
         if (t.kind != Kind::Name)
             return;
         if (first == last || (tokens_[last].kind == Kind::Name && tokens_[last - 1].is("."))) {

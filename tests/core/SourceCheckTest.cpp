@@ -300,6 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
             "QuestionDlgPlainCaptionBeyondAscii",
             "  QuestionDlg ('', 'a', mtWarning, [mrYes, 'S\xC3\xAD', mrOK], 0);",
             {{QuestionDlgMissing, 5, notLazarus}, {QuestionDlgCaptionNotUtf8, 5, lazarusOnly}}},
+        CheckCase{
+            "QuestionDlgPlainCaptionJoined",
+            "  QuestionDlg ('', 'a', mtWarning, [mrYes, 'Ja ' + 'S\xC3\xAD', mrOK], 0);",
+            {{QuestionDlgMissing, 5, notLazarus}, {QuestionDlgCaptionNotUtf8, 5, lazarusOnly}}},
         CheckCase{"QuestionDlgPlainCaptionInACodePage",
                   "  QuestionDlg ('', 'a', mtWarning, [mrYes, 'S\xC3\xAD', mrOK], 0);",
                   {{QuestionDlgMissing, 5, notLazarus}},
