@@ -1,7 +1,6 @@
 #include "SourceTokens.h"
 
 #include <algorithm>
-#include <cstring>
 
 TSourceTokens::TSourceTokens(std::string_view source) : source_(source)
 {
@@ -16,7 +15,8 @@ TSourceTokens::TSourceTokens(std::string_view source) : source_(source)
             return;
         } catch (const PascalTokenError& error) {
             // What follows an open comment is comment to the compiler too.
-            if (std::strstr(error.what, "comment"))
+            const std::string_view at = source.substr(std::min(error.offset, source.size()));
+            if (at.starts_with('{') || at.starts_with("(*"))
                 return;
             const std::size_t lineEnd = source.find('\n', error.offset);
             if (lineEnd == std::string_view::npos)
