@@ -220,6 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "  if MessageDlg ('Title', 'a', mtWarning, [mbYes, mbNo], 0) = mrNo then Exit;\n"
                   "  Overwrite;",
                   {{EscapeTakesButtonPath, 5, allTargets}}},
+        CheckCase{"LclHelpKeyword",
+                  "  if MessageDlg ('Title', 'a', mtWarning, [mbYes, mbNo], 'topic') = mrNo then\n"
+                  "    Exit;\n  Overwrite;",
+                  {{EscapeTakesButtonPath, 5, allTargets}}},
+        CheckCase{"MessageDlgPosHelp",
+                  "  if MessageDlgPosHelp (Format ('%d', [N]), mtWarning, [mbYes, mbNo], 0, 10, 10,"
+                  " 'help.chm') = mrNo then\n    Exit;\n  Overwrite;",
+                  {{EscapeTakesButtonPath, 5, allTargets}}},
+        CheckCase{
+            "TaskMessageDlgJudgedWhereItExists",
+            "  if TaskMessageDlg ('T', 'a', mtWarning, [mbYes, mbNo], 0) = mrNo then\n"
+            "    Exit;\n  Overwrite;",
+            {{EscapeTakesButtonPath, 5, notLazarus}, {TaskMessageDlgMissing, 5, lazarusOnly}}},
         CheckCase{"NoWayOutTakesIgnoresPath",
                   "  if MessageDlg ('a', mtError, [mbRetry, mbIgnore], 0) = mrRetry then Exit;\n"
                   "  Skip;",
