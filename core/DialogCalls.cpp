@@ -101,22 +101,12 @@ public:
             return;
         }
         readButtonSet(arguments_[type + 1]);
-        // MessageDlg (message, type, buttons, help, default button, captions) of Delphi; the
-        // LCL's form with a caption first takes the default button one place later.
-        if (call_.function == DialogFunction::MessageDlg ||
-            call_.function == DialogFunction::TaskMessageDlg) {
-            const std::size_t defaultAt = type + 3;
-            if (arguments_.size() > defaultAt) {
-                call_.defaultButtonArgument = type == 1;
-                readDefaultButton(arguments_[defaultAt]);
-            }
-            call_.delphiCaptions = type == 1 && call_.function == DialogFunction::MessageDlg &&
-                                   arguments_.size() > defaultAt + 1;
-        } else {
-            const std::size_t defaultAt =
-                call_.function == DialogFunction::MessageDlgPos ? type + 5 : type + 6;
-            if (arguments_.size() > defaultAt)
-                readDefaultButton(arguments_[defaultAt]);
+        // Delphi's MessageDlg (message, type, buttons, help, default button, captions); the
+        // LCL's with a caption first takes its default button one place later, which every
+        // target that has the form takes.
+        if (call_.function == DialogFunction::MessageDlg && type == 1) {
+            call_.defaultButtonArgument = arguments_.size() > 4;
+            call_.delphiCaptions = arguments_.size() > 5;
         }
     }
 
@@ -169,12 +159,6 @@ private:
         }
     }
 
-    void readDefaultButton(Argument a)
-    {
-        if (tokens_[a.last].kind == Kind::Name)
-            call_.defaultButton = rowOf(tokens_[a.last].text, &DialogButton::name);
-    }
-
     // Results, each followed by its caption and options, as the LCL reads them.
     void readQuestionButtons(Argument a)
     {
@@ -202,11 +186,9 @@ private:
 
     void readQuestionElement(std::size_t first, std::size_t last, bool& defaultSeen)
     {
+        // A result that is no button's (a number, mrClose) and a caption from a name (a resource
+        // string) change nothing the check knows.
         const PascalToken& t = tokens_[first];
-        if (first == last && t.kind == Kind::Number) {
-            call_.otherResults = true;
-            return;
-        }
         if (t.kind == Kind::StringConstant && first == last) {
             const std::string_view literal = t.text;
             if (SameName(literal, "'IsDefault'")) {
@@ -235,15 +217,9 @@ private:
         if (t.kind != Kind::Name)
             return;
         if (first == last || (tokens_[last].kind == Kind::Name && tokens_[last - 1].is("."))) {
-            if (const auto row = rowOf(tokens_[last].text, &DialogButton::resultName)) {
+            if (const auto row = rowOf(tokens_[last].text, &DialogButton::resultName))
                 call_.buttons[*row] = true;
-                return;
-            }
         }
-        // Results are the mr constants; other names are captions (resource strings, variables).
-        if (tokens_[last].kind == Kind::Name &&
-            (tokens_[last].text.size() > 2 && SameName(tokens_[last].text.substr(0, 2), "mr")))
-            call_.otherResults = true;
     }
 
     const TSourceTokens& tokens_;
@@ -300,7 +276,6 @@ std::vector<DialogCall> FindDialogCalls(const TSourceTokens& tokens)
             continue;
         DialogCall call;
         call.function = *function;
-        call.name = i;
         call.first = i;
         // Dialogs.MessageDlg and Vcl.Dialogs.MessageDlg; another object's MessageDlg is not this.
         if (i >= 2 && tokens[i - 1].is(".")) {

@@ -23,16 +23,13 @@ struct DialogCall
 {
     DialogFunction function = DialogFunction::MessageDlg;
     std::size_t first = 0; // token of the name, its first qualifier where it has one
-    std::size_t name = 0;  // token of the function's own name
     std::size_t last = 0;  // token of the closing bracket
     std::array<bool, DialogButtonCount> buttons{};
-    bool otherResults = false; // QuestionDlg results that are no button's, such as 300
-    std::optional<std::size_t> defaultButton;
     std::string skipReason; // not empty: the buttons cannot be known from the text
 
     // Forms not every target has.
     bool delphiCaptions = false;        // MessageDlg's sixth argument after a default button
-    bool defaultButtonArgument = false; // MessageDlg's fifth argument
+    bool defaultButtonArgument = false; // Delphi's MessageDlg's fifth argument
     // What QuestionDlg refuses at run time.
     bool secondDefault = false;
     bool emptyCaption = false;

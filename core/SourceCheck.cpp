@@ -109,13 +109,13 @@ std::vector<std::string_view> localsOf(const TSourceTokens& tokens, std::size_t 
     return locals;
 }
 
-// What a call's buttons mean on one target, from the rules of its look.
+// What a call's buttons mean on one target, from the rules of its look; which button is the
+// default changes nothing of what Escape and the close box return.
 DialogDescription describeCall(const DialogCall& call, std::size_t target)
 {
     DialogDescription description;
     description.ButtonSelected = call.buttons;
     description.TargetIndex = target;
-    description.DefaultButton = call.defaultButton;
     return description;
 }
 

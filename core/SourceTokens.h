@@ -14,7 +14,6 @@ class TSourceTokens
 public:
     explicit TSourceTokens(std::string_view source);
 
-    std::string_view source() const { return source_; }
     std::size_t size() const { return tokens_.size(); }
     // Past the last token: a token of kind End, so that reading on never leaves the list.
     const PascalToken& operator[](std::size_t i) const { return i < size() ? tokens_[i] : end_; }
