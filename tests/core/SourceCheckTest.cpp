@@ -26,10 +26,6 @@ bool notLazarus(const DialogTarget& t)
 {
     return !IsLazarusTarget(t);
 }
-bool classicForm(const DialogTarget& t)
-{
-    return t.look == DialogLook::ClassicForm;
-}
 bool withoutCaptions(const DialogTarget& t)
 {
     return IsLazarusTarget(t) || !t.takesCaptions;
