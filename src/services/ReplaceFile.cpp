@@ -1,4 +1,5 @@
 #include "ReplaceFile.h"
+#include "SystemReason.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::generic_category().message(error));
-}
 
 [[noreturn]] void throwCannotCreate(const QFileInfo& target, const QString& reason)
 {
@@ -59,27 +55,27 @@ void writeInPlace(const QFileInfo& target, const QByteArray& bytes)
     // Without O_CREAT, which sticky shared folders refuse for other users' files.
     const int fd = open(QFile::encodeName(target.absoluteFilePath()), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
-        throwCannotCreate(target, systemReason(errno));
+        throwCannotCreate(target, SystemReason(errno));
     auto closeFile = qScopeGuard([fd] { close(fd); });
     struct stat old;
     if (fstat(fd, &old) != 0)
-        throwWriteError(target, systemReason(errno));
+        throwWriteError(target, SystemReason(errno));
     if (!bytes.isEmpty() && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0 &&
         errno != EOPNOTSUPP)
-        throwWriteError(target, systemReason(errno));
+        throwWriteError(target, SystemReason(errno));
     const qsizetype kept = std::min<qsizetype>(old.st_size, bytes.size());
     if (const int error = writeAt(fd, bytes.constData() + kept, bytes.size() - kept, kept)) {
         if (ftruncate(fd, old.st_size) != 0)
-            throwWriteError(target, systemReason(errno));
-        throwWriteError(target, systemReason(error));
+            throwWriteError(target, SystemReason(errno));
+        throwWriteError(target, SystemReason(error));
     }
     if (const int error = writeAt(fd, bytes.constData(), kept, 0))
-        throwWriteError(target, systemReason(error));
+        throwWriteError(target, SystemReason(error));
     if (ftruncate(fd, bytes.size()) != 0 || fsync(fd) != 0)
-        throwWriteError(target, systemReason(errno));
+        throwWriteError(target, SystemReason(errno));
     closeFile.dismiss();
     if (close(fd) != 0)
-        throwWriteError(target, systemReason(errno));
+        throwWriteError(target, SystemReason(errno));
 }
 
 // A new file beside `final`, made for writing only by this call. Its name, or the system's error.
@@ -164,7 +160,7 @@ void writeWhole(NewFile& file, const QFileInfo& target, const QByteArray& bytes,
     file.fd = -1;
     if (error != 0) {
         removeNewFile(file);
-        throwWriteError(target, systemReason(error));
+        throwWriteError(target, SystemReason(error));
     }
 }
 
@@ -214,11 +210,11 @@ void ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMod
     const QFileInfo written(LinkTarget(target.absoluteFilePath()));
     const QByteArray writtenPath = QFile::encodeName(written.absoluteFilePath());
     if (written.isDir())
-        throwCannotCreate(target, systemReason(EISDIR));
+        throwCannotCreate(target, SystemReason(EISDIR));
     struct stat existing;
     const bool exists = stat(writtenPath.constData(), &existing) == 0;
     if (exists && euidaccess(writtenPath.constData(), W_OK) != 0)
-        throwCannotCreate(target, systemReason(errno));
+        throwCannotCreate(target, SystemReason(errno));
 
     // Private until it has what the old file had.
     NewFile file = createBeside(written, exists ? 0600 : newFileMode);
@@ -227,7 +223,7 @@ void ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMod
             writeInPlace(written, bytes);
             return;
         }
-        throwCannotCreate(target, systemReason(file.error));
+        throwCannotCreate(target, SystemReason(file.error));
     }
     writeWhole(file, target, bytes, [&](int fd) {
         if (exists)
@@ -240,6 +236,6 @@ void ReplaceFile(const QString& path, const QByteArray& bytes, mode_t newFileMod
             writeInPlace(written, bytes);
             return;
         }
-        throwWriteError(target, systemReason(error));
+        throwWriteError(target, SystemReason(error));
     }
 }

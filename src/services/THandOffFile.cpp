@@ -1,4 +1,5 @@
 #include "THandOffFile.h"
+#include "SystemReason.h"
 
 #include "CodeFile.h"
 #include "ReplaceFile.h"
@@ -31,11 +32,6 @@ constexpr int mostNames = 1000;
 bool takesNewFiles(const QString& folder)
 {
     return euidaccess(QFile::encodeName(folder), W_OK | X_OK) == 0;
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::generic_category().message(error));
 }
 
 // The bytes of the regular file at path, not through a link; nothing when it cannot be read.
@@ -166,7 +162,7 @@ const THandOffFile::Name& THandOffFile::nameFor(const QString& path)
         return names[path] = name;
     }
     throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                 .arg(QFileInfo(path).absoluteFilePath(), systemReason(EEXIST))
+                                 .arg(QFileInfo(path).absoluteFilePath(), SystemReason(EEXIST))
                                  .toStdString());
 }
 
@@ -236,7 +232,7 @@ std::optional<THandOffFile::Leftover> THandOffFile::cleanUp()
         if (!editorsWatchedToTheirEnd || !file.read || regularFileBytes(path) != file.bytes)
             continue;
         if (unlink(QFile::encodeName(path)) != 0 && errno != ENOENT && !leftover)
-            leftover = Leftover{path, systemReason(errno)};
+            leftover = Leftover{path, SystemReason(errno)};
     }
     // Reading the files to compare them is no other program's reading.
     takeEvents(everyWatch);

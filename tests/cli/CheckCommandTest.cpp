@@ -260,6 +260,27 @@ TEST(FindingPlaces, AreTheSameInEveryEncodingAndLineEnd)
                            QStringLiteral("./4 code page and CR.pas")}));
 }
 
+// The command and core's rules together: the question of the README is reported with what
+// Escape and the close box return, and the form that treats them as No is not.
+TEST(RealCheck, TheOverwriteQuestionIsReportedAndItsSafeFormIsNot)
+{
+    TTemporaryFolder folder;
+    writeFile(pathIn(folder, QStringLiteral("a.pas")), overwriting);
+    const RunResult result =
+        brevane({QStringLiteral("check"), QStringLiteral("a.pas")}, pathIn(folder));
+    EXPECT_EQ(result.exitCode, 1) << text(result);
+    EXPECT_TRUE(result.output.startsWith(QStringLiteral("a.pas(17,6) Warning: "))) << text(result);
+    EXPECT_TRUE(result.output.contains(QStringLiteral("mrCancel"))) << text(result);
+
+    QByteArray safe = overwriting;
+    safe.replace("= mrNo", "<> mrYes");
+    writeFile(pathIn(folder, QStringLiteral("b.pas")), safe);
+    const RunResult clean =
+        brevane({QStringLiteral("check"), QStringLiteral("b.pas")}, pathIn(folder));
+    EXPECT_EQ(clean.exitCode, 0) << text(clean);
+    EXPECT_TRUE(clean.output.isEmpty()) << text(clean);
+}
+
 TEST(CheckSummaryLine, CountsFilesCallsFindingsAndSkippedCalls)
 {
     TTemporaryFolder folder;

@@ -54,6 +54,7 @@ TEST(LazarusSources, AreCheckedWholeWithoutACrash)
     EXPECT_GT(summary->calls, 200);
     EXPECT_EQ(summary->notRead, 0);
     EXPECT_LE(summary->skipped, summary->calls);
+    EXPECT_GT(summary->findings, 0);
     // A finding is one per call and rule.
     EXPECT_LE(summary->findings, summary->calls * int(CheckRules().size()));
     EXPECT_EQ(result.exitCode, summary->findings > 0 ? 1 : 0);
