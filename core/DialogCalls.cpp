@@ -3,6 +3,7 @@
 #include "ButtonSets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -240,26 +241,37 @@ std::optional<DialogFunction> functionNamed(std::string_view name)
 
 bool MayCallDialogs(std::string_view source)
 {
-    // Every name holds "MessageDlg" or "QuestionDlg", in any letter case; skipping ahead by the
-    // last byte's place in the name (Horspool's search) keeps this a fraction of a pass.
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    for (std::string_view name :
-         {std::string_view("messagedlg"), std::string_view("questiondlg")}) {
-        const std::size_t n = name.size();
-        std::array<std::size_t, 256> skip;
-        skip.fill(n);
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            skip[static_cast<unsigned char>(name[i])] = n - 1 - i;
-            skip[static_cast<unsigned char>(name[i] - 'a' + 'A')] = n - 1 - i;
+    // Every name holds "MessageDlg" or "QuestionDlg", in any letter case. Both end in the same
+    // ten-byte window's last byte, and one skip table for both (Horspool's search) passes over
+    // most bytes without looking at them, in one pass.
+    constexpr std::string_view message = "messagedlg";
+    constexpr std::string_view question = "questiondlg";
+    constexpr std::size_t window = message.size();
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::array<std::uint8_t, 256> skip;
+    skip.fill(window);
+    for (std::string_view name : {message, question.substr(question.size() - window)}) {
+        for (std::size_t i = 0; i + 1 < window; ++i) {
+            const auto shift = std::uint8_t(window - 1 - i);
+            for (char c : {name[i], char(name[i] - 'a' + 'A')}) {
+                std::uint8_t& entry = skip[static_cast<unsigned char>(c)];
+                entry = std::min(entry, shift);
+            }
         }
-        for (std::size_t at = 0; at + n <= source.size();
-             at += skip[static_cast<unsigned char>(source[at + n - 1])]) {
-            std::size_t i = n;
-            while (i > 0 && lower(source[at + i - 1]) == static_cast<unsigned char>(name[i - 1]))
-                --i;
-            if (i == 0)
-                return true;
+    }
+    const auto endsAt = [&](std::string_view name, std::size_t end) {
+        if (end < name.size())
+            return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (lower(source[end - name.size() + i]) != name[i])
+                return false;
         }
+        return true;
+    };
+    for (std::size_t end = window; end <= source.size();
+         end += skip[static_cast<unsigned char>(source[end - 1])]) {
+        if ((source[end - 1] | 0x20) == 'g' && (endsAt(message, end) || endsAt(question, end)))
+            return true;
     }
     return false;
 }

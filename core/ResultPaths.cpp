@@ -13,7 +13,7 @@ using StatementKind = Statement::Kind;
 constexpr std::size_t MostCombinations = 64;
 // After this many steps no further combination is tried, so that a huge routine costs no more
 // than a few passes over it.
-constexpr std::size_t MostSteps = 1 << 21;
+constexpr std::size_t MostSteps = 1 << 19;
 
 enum Tag : unsigned { Ran = 0, True = 1, False = 2, LoopsAgain = 3 };
 
@@ -126,9 +126,11 @@ bool TResultPaths::mentionsResult(const Expression& e) const
                        [this](const auto& operand) { return mentionsResult(*operand); });
 }
 
+// Each test is looked at once, however often the runs pass it.
 void TResultPaths::noteTest(const Expression& e)
 {
-    directiveInTest_ |= tokens_.directiveBetween(e.first, e.last);
+    if (testsLookedAt_.insert(&e).second)
+        directiveInTest_ |= tokens_.directiveBetween(e.first, e.last);
 }
 
 TResultPaths::Value TResultPaths::value(const Expression& e)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // What a routine does after a dialog call for each result the call may give: which of its
@@ -61,6 +62,7 @@ private:
     std::unordered_map<std::string_view, bool> decided_;
     std::size_t steps_ = 0; // statements and conditions gone through, in all runs
 
+    std::unordered_set<const Expression*> testsLookedAt_;
     bool directiveInTest_ = false;
     bool testsHelp_ = false;
 };

@@ -168,6 +168,11 @@ private:
         ++result_.calls;
         const std::size_t firstFinding = result_.findings.size();
         const SourcePosition at = positions_.at(tokens_[call.first].offset);
+        // Which arguments are compiled is not in the text.
+        if (tokens_.directiveBetween(call.first, call.last)) {
+            skip(at, "a compiler directive stands inside the call");
+            return;
+        }
         std::map<std::string_view, std::vector<std::size_t>> missing;
         for (std::size_t row : targets_) {
             const DialogTarget& target = DialogTargets[row];
@@ -194,8 +199,6 @@ private:
             skip(at, call.skipReason);
         else if (call.cancelOption)
             skip(at, "'IsCancel' chooses the button that Escape presses");
-        else if (tokens_.directiveBetween(call.first, call.last))
-            skip(at, "a compiler directive stands inside the call");
         else
             testsHelp = followResult(call, at);
         if (testsHelp) {

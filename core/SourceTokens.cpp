@@ -5,6 +5,8 @@
 TSourceTokens::TSourceTokens(std::string_view source) : source_(source)
 {
     end_.offset = source.size();
+    // Pascal averages a token to some five bytes; room for them spares copying a big unit's.
+    tokens_.reserve(source.size() / 5);
     std::size_t start = 0;
     for (;;) {
         TPascalTokens reader(source, start);

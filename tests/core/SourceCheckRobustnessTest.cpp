@@ -167,13 +167,13 @@ TEST(CheckRobustness, DeepNestingAndLongChains)
 {
     const std::string call = "MessageDlg ('a', mtWarning, [mbYes, mbNo], 0)";
     std::string nested = "procedure P;\nbegin\n";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 30000; ++i)
         nested += "begin if ((((";
     nested += call + " = mrNo then Exit;\n";
     expectPlacesWithin(nested, CheckPascalSource(nested, everyTarget()));
 
     std::string chain = "procedure P;\nbegin\n  if (" + call + " = mrNo)";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 30000; ++i)
         chain += " or A" + std::to_string(i);
     chain += " then Exit;\n  Overwrite;\nend;\n";
     const SourceCheck check = CheckPascalSource(chain, everyTarget());

@@ -208,6 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "    Exit;\n  if Dialogs.MessageDlgPos ('b', mtWarning, [mbYes, mbNo], 0, 1, 1) ="
                   " mrNo then\n    Exit;\n  Overwrite;",
                   {{EscapeTakesButtonPath, 5, allTargets}, {EscapeTakesButtonPath, 7, allTargets}}},
+        CheckCase{"AnyLetterCase",
+                  "  IF messagedlg ('a', MTWARNING, [MBYES, MBNO], 0) = MRNO THEN EXIT;\n"
+                  "  if QUESTIONDLG ('', 'b', mtWarning, [mrYes, mrNo], 0) = mrNo then Exit;\n"
+                  "  Overwrite;",
+                  {{EscapeTakesButtonPath, 5, allTargets},
+                   {EscapeTakesButtonPath, 6, lazarusOnly},
+                   {QuestionDlgMissing, 6, notLazarus}}},
         CheckCase{"AnotherObjectsMessageDlg",
                   "  if Helper.MessageDlg ('a', mtWarning, [mbYes, mbNo], 0) = mrNo then Exit;\n"
                   "  Overwrite;",
@@ -324,6 +331,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"QuestionDlgEscapeOnLazarusOnly",
                   "  if QuestionDlg ('', 'a', mtWarning, [mrYes, 'Overwrite', mrNo, 'Keep'], 0) = "
                   "mrNo then\n    Exit;\n  Overwrite;",
+                  {{EscapeTakesButtonPath, 5, lazarusOnly}, {QuestionDlgMissing, 5, notLazarus}}},
+        CheckCase{"DirectiveAroundAnArgument",
+                  "  MessageDlg ('a', mtWarning, [mbYes, mbNo], 0 {$IFDEF D2007}, mbNo{$ENDIF});",
+                  {},
+                  1},
+        CheckCase{"QuestionDlgCaptionsFromResourceStrings",
+                  "  if QuestionDlg (rsTitle, rsMessage, mtWarning, [mrYes, rsOverwrite, mrNo, "
+                  "rsKeep], '') = mrNo then\n    Exit;\n  Overwrite;",
                   {{EscapeTakesButtonPath, 5, lazarusOnly}, {QuestionDlgMissing, 5, notLazarus}}},
         CheckCase{
             "QuestionDlgIsCancelNotJudged",
