@@ -215,7 +215,7 @@ public:
                                       [](const std::string& c) { return !c.empty(); });
         // QuestionDlg is the LCL's alone, whatever else the code around it names.
         description.TargetIndex = questionDlg ? LazarusTarget : chooseTarget(needs_, currentTarget);
-        return {description, modeNote()};
+        return {std::move(description), modeNote()};
     }
 
 private:
