@@ -250,6 +250,7 @@ TEST_P(ReaderJudgedAtRandom, AgreesWithTheCompiledCall)
     ASSERT_EQ(compiled.size(), calls.size());
 
     std::size_t agreements = 0;
+    std::size_t readAlike = 0;                   // calls read, and read as compiled
     std::map<std::string, std::size_t> beyond;   // why the compiled call is beyond reading
     std::map<std::string, std::size_t> refusals; // the reader's reasons, to the first colon
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -278,10 +279,12 @@ TEST_P(ReaderJudgedAtRandom, AgreesWithTheCompiledCall)
                           << calls[i].statement;
         } else {
             ++agreements;
+            ++readAlike;
         }
     }
     std::cout << InModeName(GetParam()) << ", seed " << seed << ": " << agreements << " of "
-              << calls.size() << " calls agree\n  beyond reading:";
+              << calls.size() << " calls agree, " << readAlike
+              << " of them read as compiled\n  beyond reading:";
     for (const auto& [why, n] : beyond)
         std::cout << "\n    " << n << " " << why;
     std::cout << "\n  refused:";
