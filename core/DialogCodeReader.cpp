@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -134,6 +136,11 @@ bool fits(const DialogTarget& target, const CallNeeds& needs)
            (!needs.captions || target.takesCaptions) && (!needs.helpResult || target.hasHelpResult);
 }
 
+const std::size_t LazarusTarget = std::size_t(
+    std::find_if(DialogTargets.begin(), DialogTargets.end(),
+                 [](const DialogTarget& t) { return t.look == DialogLook::LazarusForm; }) -
+    DialogTargets.begin());
+
 std::size_t chooseTarget(const CallNeeds& needs, std::size_t current)
 {
     if (current < DialogTargets.size() && fits(DialogTargets[current], needs))
@@ -150,19 +157,48 @@ struct QualifiedName
     std::string_view last;
     std::string_view whole;
     std::size_t offset;
+    std::vector<std::string_view> qualifiers; // the parts before the last
 };
+
+// The units whose names may stand before a dialog's own names, as the compilers take them.
+constexpr std::string_view DialogsUnits[][2] = {{"Dialogs", {}}, {"Vcl", "Dialogs"}};
+constexpr std::string_view TypeUnits[][2] = {
+    {"Dialogs", {}}, {"Vcl", "Dialogs"}, {"System", "UITypes"}, {"UITypes", {}}};
+
+// Whether the qualifiers are one of the units, optionally followed by the enumeration's type
+// name (TMsgDlgType.mtWarning, Dialogs.TMsgDlgBtn.mbOK).
+template <std::size_t N>
+bool qualifiedBy(const QualifiedName& name, const std::string_view (&units)[N][2],
+                 std::string_view typeName = {})
+{
+    std::span<const std::string_view> parts = name.qualifiers;
+    if (!typeName.empty() && !parts.empty() && SameName(parts.back(), typeName))
+        parts = parts.first(parts.size() - 1);
+    if (parts.empty())
+        return true;
+    return std::any_of(std::begin(units), std::end(units), [&parts](const auto& unit) {
+        const std::size_t size = unit[1].empty() ? 1 : 2;
+        return parts.size() == size && SameName(parts[0], unit[0]) &&
+               (size == 1 || SameName(parts[1], unit[1]));
+    });
+}
+
+std::string_view modeName(CommentNesting nesting)
+{
+    return nesting == CommentNesting::Nested ? "objfpc" : "Delphi";
+}
 
 // Reads one dialog call token by token, from its name to its closing bracket and what follows.
 class TCallReader
 {
 public:
-    TCallReader(std::string_view code, std::size_t from, std::size_t to)
+    TCallReader(std::string_view code, std::size_t from, std::size_t to, CommentNesting nesting)
         : code_(code), end_(std::min(to, code.size())),
-          tokens_(code.substr(0, end_), std::min(from, end_))
+          tokens_(code.substr(0, end_), std::min(from, end_), nesting)
     {
     }
 
-    DialogDescription read(std::size_t currentTarget)
+    CodeReading read(std::size_t currentTarget)
     {
         const bool questionDlg = findCall();
         DialogDescription description;
@@ -170,17 +206,34 @@ public:
             readQuestionDlg(description);
         else
             readMessageDlg(description);
+        inCall_ = false;
         readWhatFollows();
 
         description.IncludeResultTest = inCase_ || compared_;
         needs_.defaultButton = description.DefaultButton.has_value();
         needs_.captions = std::any_of(description.Captions.begin(), description.Captions.end(),
                                       [](const std::string& c) { return !c.empty(); });
-        description.TargetIndex = chooseTarget(needs_, currentTarget);
-        return description;
+        // QuestionDlg is the LCL's alone, whatever else the code around it names.
+        description.TargetIndex = questionDlg ? LazarusTarget : chooseTarget(needs_, currentTarget);
+        return {std::move(description), modeNote()};
     }
 
 private:
+    // Said where the mode decided how a comment reads.
+    std::string modeNote() const
+    {
+        if (!tokens_.nestingMattered())
+            return {};
+        const bool nested = tokens_.nesting() == CommentNesting::Nested;
+        return "Comments were read as Free Pascal reads them in " +
+               std::string(modeName(tokens_.nesting())) + " mode (" +
+               (tokens_.nestingFromSource() ? "the code's {$mode} directive"
+                                            : "the mode of the chosen target") +
+               "): " +
+               (nested ? "a comment inside another of its kind nests."
+                       : "a comment ends at its first closer, whatever it holds.");
+    }
+
     [[noreturn]] void fail(const std::string& what, std::size_t offset) const
     {
         std::size_t line = 0;
@@ -193,7 +246,8 @@ private:
             column = 1 + std::count_if(before.begin() + lineStart, before.end(),
                                        [](char c) { return (c & 0xc0) != 0x80; });
         }
-        throw TCodeReadError(what, line, column);
+        const std::string note = modeNote();
+        throw TCodeReadError(what, line, column, note);
     }
 
     static std::string shown(std::string_view text)
@@ -223,6 +277,15 @@ private:
         } catch (const PascalTokenError& error) {
             fail(std::string("Read Code cannot read ") + error.what, error.offset);
         }
+        refuseDirectiveInCall(token_);
+    }
+
+    void refuseDirectiveInCall(const PascalToken& token) const
+    {
+        if (inCall_ && token.directive != NoPosition)
+            fail("A compiler directive stands inside the call: which code it compiles depends "
+                 "on what is defined when it is compiled, which the code does not say",
+                 token.directive);
     }
 
     const PascalToken& peek()
@@ -245,10 +308,11 @@ private:
 
     QualifiedName readQualifiedName()
     {
-        QualifiedName name{token_.text, token_.text, token_.offset};
+        QualifiedName name{token_.text, token_.text, token_.offset, {}};
         advance();
         while (token_.is(".") && peek().kind == Kind::Name) {
             advance();
+            name.qualifiers.push_back(name.last);
             name.last = token_.text;
             name.whole =
                 code_.substr(name.offset, token_.offset + token_.text.size() - name.offset);
@@ -261,31 +325,46 @@ private:
     // a case statement or a comparison. Leaves the reader on the first argument.
     bool findCall()
     {
-        PascalToken previous;       // the token before the current one
+        PascalToken previous;       // the token before the current one; a name's last part
         PascalToken beforePrevious; // and the one before that
-        PascalToken beforeName;     // the token before the current qualified name
-        PascalToken beforeBeforeName;
+        advance();
         for (;;) {
-            advance();
             if (token_.kind == Kind::End)
                 fail("There is no MessageDlg or QuestionDlg call in the code", NoPosition);
-            if (token_.kind == Kind::Name && !previous.is(".")) {
-                beforeName = previous;
-                beforeBeforeName = beforePrevious;
-            }
-            const bool questionDlg = token_.isName("QuestionDlg");
-            if ((questionDlg || token_.isName("MessageDlg")) && peek().is("(")) {
-                inCase_ = beforeName.isName("case");
-                compared_ = beforeName.is("=") || beforeName.is("<>");
-                if (compared_ && beforeBeforeName.isName("mrHelp"))
-                    needs_.helpResult = true;
+            if (token_.kind != Kind::Name) {
+                beforePrevious = std::exchange(previous, token_);
                 advance();
+                continue;
+            }
+            PascalToken last = token_;
+            const QualifiedName name = readQualifiedName();
+            last.text = name.last;
+            const bool questionDlg = SameName(name.last, "QuestionDlg");
+            if ((questionDlg || SameName(name.last, "MessageDlg")) && token_.is("(")) {
+                refuseOtherQualifiers(name, questionDlg);
+                inCase_ = previous.isName("case");
+                compared_ = previous.is("=") || previous.is("<>");
+                if (compared_ && beforePrevious.isName("mrHelp"))
+                    needs_.helpResult = true;
+                inCall_ = true;
+                refuseDirectiveInCall(token_);
                 advance();
                 return questionDlg;
             }
-            beforePrevious = previous;
-            previous = token_;
+            beforePrevious = std::exchange(previous, last);
         }
+    }
+
+    // A method or another unit's function of the same name may do anything.
+    void refuseOtherQualifiers(const QualifiedName& name, bool questionDlg) const
+    {
+        if (!qualifiedBy(name, DialogsUnits))
+            fail(std::string(name.whole) + " is not the " + std::string(name.last) +
+                     " of the Dialogs unit, which Read Code reads: write it alone or after "
+                     "Dialogs. or Vcl.Dialogs.",
+                 name.offset);
+        if (questionDlg && name.qualifiers.size() == 2)
+            fail("Vcl.Dialogs has no QuestionDlg: it is the LCL's", name.offset);
     }
 
     void readMessageDlg(DialogDescription& description)
@@ -369,25 +448,40 @@ private:
         }
     }
 
-    // Literals and line break constants joined by "+".
+    // Literals and line break constants joined by "+", in brackets or not.
     std::vector<std::string> readMessage()
     {
         TMessageLines lines;
+        readStrings(lines, "message");
+        return lines.finish();
+    }
+
+    template <class Sink> void readStrings(Sink& sink, std::string_view what)
+    {
         for (;;) {
             if (token_.kind == Kind::StringConstant) {
-                decode(token_, lines);
+                decode(token_, sink);
                 advance();
+            } else if (token_.is("(")) {
+                advance();
+                readStrings(sink, what);
+                expect(")", "to close the bracket");
             } else if (token_.kind == Kind::Name) {
                 const QualifiedName name = readQualifiedName();
-                if (SameName(name.last, "sLineBreak") || SameName(name.last, "LineEnding"))
-                    lines.lineBreak();
-                else
-                    refuseName(name, "message");
+                const bool system =
+                    name.qualifiers.empty() ||
+                    (name.qualifiers.size() == 1 && SameName(name.qualifiers[0], "System"));
+                if (!system ||
+                    !(SameName(name.last, "sLineBreak") || SameName(name.last, "LineEnding")))
+                    refuseName(name, what);
+                // As Free Pascal compiles them on Linux: a line feed, which a carriage return
+                // before it makes one line break with.
+                sink.code('\n');
             } else {
-                unexpected("a string literal in the message");
+                unexpected("a string literal in the " + std::string(what));
             }
             if (!token_.is("+"))
-                return lines.finish();
+                return;
             advance();
         }
     }
@@ -406,19 +500,8 @@ private:
     std::string readPlainString(std::string_view what)
     {
         PlainValue value;
-        for (;;) {
-            if (token_.kind == Kind::StringConstant) {
-                decode(token_, value);
-                advance();
-            } else if (token_.kind == Kind::Name) {
-                refuseName(readQualifiedName(), what);
-            } else {
-                unexpected("a string literal in the " + std::string(what));
-            }
-            if (!token_.is("+"))
-                return std::move(value.value);
-            advance();
-        }
+        readStrings(value, what);
+        return std::move(value.value);
     }
 
     // The value of quoted text and character codes. A code from 128 to 255 means another
@@ -450,12 +533,18 @@ private:
                 }
                 continue;
             }
+            if (text[at] == '^') {
+                sink.code(char32_t((text[at + 1] & ~0x20) ^ 0x40)); // ^M and ^m are #13
+                at += 2;
+                continue;
+            }
             const std::size_t start = at++;
             const bool hex = text[at] == '$';
             if (hex)
                 ++at;
             char32_t code = 0;
-            for (; at < text.size() && text[at] != '\'' && text[at] != '#'; ++at) {
+            for (; at < text.size() && text[at] != '\'' && text[at] != '#' && text[at] != '^';
+                 ++at) {
                 const char digit = text[at];
                 const unsigned value = digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10;
                 code = std::min<char32_t>(code * (hex ? 16 : 10) + value, 0x110000);
@@ -512,7 +601,8 @@ private:
             unexpected("a dialog type");
         const QualifiedName name = readQualifiedName();
         for (std::size_t i = 0; i < DialogTypes.size(); ++i) {
-            if (SameName(name.last, typeName(DialogTypes[i])))
+            if (SameName(name.last, typeName(DialogTypes[i])) &&
+                qualifiedBy(name, TypeUnits, "TMsgDlgType"))
                 return int(i);
         }
         fail(shown(name.whole) + " is not one of the five dialog types", name.offset);
@@ -528,34 +618,108 @@ private:
         return std::nullopt;
     }
 
-    std::size_t readButton()
+    // A button, or with button up to the end of a range (mbYes..mbCancel) in TMsgDlgBtn's order,
+    // which the button table keeps.
+    std::size_t readButton(std::string_view what = "button")
     {
         if (token_.kind != Kind::Name)
-            unexpected("a button");
+            unexpected("a " + std::string(what));
         const QualifiedName name = readQualifiedName();
-        if (const auto row = buttonRow(name.last, &DialogButton::name))
-            return *row;
+        if (qualifiedBy(name, TypeUnits, "TMsgDlgBtn")) {
+            if (const auto row = buttonRow(name.last, &DialogButton::name))
+                return *row;
+        }
+        if (buttonSet(name))
+            fail(std::string(name.whole) + " is a set of buttons where one button belongs",
+                 name.offset);
         fail(shown(name.whole) + " is not one of the eleven buttons", name.offset);
     }
 
-    std::array<bool, DialogButtonCount> readButtonSet()
+    const ButtonSet* buttonSet(const QualifiedName& name) const
     {
-        std::array<bool, DialogButtonCount> chosen{};
+        if (!qualifiedBy(name, TypeUnits))
+            return nullptr;
+        const auto set =
+            std::find_if(ButtonSets.begin(), ButtonSets.end(),
+                         [&name](const ButtonSet& s) { return SameName(name.last, s.name); });
+        return set == ButtonSets.end() ? nullptr : &*set;
+    }
+
+    using Buttons = std::array<bool, DialogButtonCount>;
+
+    // Sets joined by +, - and *, the last before the others, as Pascal computes them.
+    Buttons readButtonSet()
+    {
+        const std::size_t offset = token_.offset;
+        Buttons buttons = readButtonSetProduct();
+        while (token_.is("+") || token_.is("-")) {
+            const bool add = token_.is("+");
+            advance();
+            const Buttons other = readButtonSetProduct();
+            for (std::size_t i = 0; i < DialogButtonCount; ++i)
+                buttons[i] = add ? buttons[i] || other[i] : buttons[i] && !other[i];
+        }
+        if (std::find(buttons.begin(), buttons.end(), true) == buttons.end() && depth_ == 0)
+            fail("The call has no buttons: the dialog Brevane describes always has one", offset);
+        return buttons;
+    }
+
+    Buttons readButtonSetProduct()
+    {
+        Buttons buttons = readButtonSetTerm();
+        while (token_.is("*")) {
+            advance();
+            const Buttons other = readButtonSetTerm();
+            for (std::size_t i = 0; i < DialogButtonCount; ++i)
+                buttons[i] = buttons[i] && other[i];
+        }
+        return buttons;
+    }
+
+    Buttons readButtonSetTerm()
+    {
+        if (token_.is("(")) {
+            advance();
+            ++depth_;
+            const Buttons buttons = readButtonSet();
+            --depth_;
+            expect(")", "to close the bracket");
+            return buttons;
+        }
         if (token_.kind == Kind::Name) {
             const QualifiedName name = readQualifiedName();
-            for (const ButtonSet& set : ButtonSets) {
-                if (SameName(name.last, set.name))
-                    return set.buttons;
-            }
+            if (const ButtonSet* set = buttonSet(name))
+                return set->buttons;
+            if (qualifiedBy(name, TypeUnits, "TMsgDlgBtn") &&
+                buttonRow(name.last, &DialogButton::name))
+                fail(std::string(name.whole) + " is one button where a set belongs: write [" +
+                         std::string(name.whole) + "]",
+                     name.offset);
             fail(shown(name.whole) + " is not a button set whose buttons are known", name.offset);
         }
         expect("[", "or a button set constant for the buttons");
+        Buttons chosen{};
         if (token_.is("]")) {
             advance();
             return chosen;
         }
         for (;;) {
-            chosen[readButton()] = true;
+            const std::size_t offset = token_.offset;
+            const std::size_t first = readButton();
+            std::size_t last = first;
+            if (token_.is("..")) {
+                advance();
+                last = readButton("button to end the range");
+            }
+            // Delphi and Free Pascal refuse an element written twice; a range the wrong way
+            // round holds none.
+            for (std::size_t row = first; row <= last; ++row) {
+                if (chosen[row])
+                    fail(std::string(DialogButtons[row].name) +
+                             " stands twice in the button set, which the compilers refuse",
+                         offset);
+                chosen[row] = true;
+            }
             if (token_.is("]")) {
                 advance();
                 return chosen;
@@ -564,18 +728,30 @@ private:
         }
     }
 
+    // A constant expression of value 0: 0, $00, +0, (0).
     void readHelpContext()
     {
         const PascalToken context = token_;
-        if (context.kind == Kind::Number) {
+        int brackets = 0;
+        for (;; advance()) {
+            if (token_.is("("))
+                ++brackets;
+            else if (!token_.is("+") && !token_.is("-"))
+                break;
+        }
+        const PascalToken number = token_;
+        if (number.kind == Kind::Number) {
             advance();
-            const std::string_view digits = context.text.substr(context.text[0] == '$');
-            if (!digits.empty() && digits.find_first_not_of("0_") == std::string_view::npos)
+            const std::string_view digits = number.text.substr(number.text[0] == '$');
+            if (!digits.empty() && digits.find_first_not_of('0') == std::string_view::npos) {
+                for (; brackets > 0; --brackets)
+                    expect(")", "to close the bracket");
                 return;
-        } else if (context.kind != Kind::Name) {
+            }
+        } else if (number.kind != Kind::Name) {
             unexpected("the help context");
         }
-        fail("The help context is " + shown(context.text) + "; Brevane writes 0 and reads no other",
+        fail("The help context is " + shown(number.text) + "; Brevane writes 0 and reads no other",
              context.offset);
     }
 
@@ -647,9 +823,10 @@ private:
 
     // Each result, followed by its caption and by "IsDefault" where it has them. QuestionDlg
     // names a caption only where the program has one, so each is kept as written, even the
-    // standard one.
+    // standard one. What the LCL's QuestionDlg stops the program for is refused here.
     void readQuestionButtons(DialogDescription& description)
     {
+        const std::size_t listOffset = token_.offset;
         expect("[", "to open the buttons");
         std::optional<std::size_t> button;
         bool captioned = false;
@@ -657,9 +834,19 @@ private:
             const std::size_t offset = token_.offset;
             if (token_.kind == Kind::Name && !isUtf8Encode()) {
                 const QualifiedName name = readQualifiedName();
-                button = buttonRow(name.last, &DialogButton::resultName);
+                if (SameName(name.last, "mrHelp"))
+                    fail("mrHelp is declared by no LCL unit: QuestionDlg has no Help button",
+                         name.offset);
+                button = qualifiedBy(name, TypeUnits)
+                             ? buttonRow(name.last, &DialogButton::resultName)
+                             : std::nullopt;
                 if (!button)
                     fail(shown(name.whole) + " is not the result of one of the eleven buttons",
+                         name.offset);
+                if (description.ButtonSelected[*button])
+                    fail(std::string(name.whole) +
+                             " stands twice in the buttons, and the description holds each "
+                             "button once",
                          name.offset);
                 description.ButtonSelected[*button] = true;
                 captioned = false;
@@ -668,6 +855,9 @@ private:
                 if (!button)
                     fail("A caption or \"IsDefault\" must follow the result of its button", offset);
                 if (SameName(text, "IsDefault")) {
+                    if (description.DefaultButton && description.DefaultButton != button)
+                        fail("A second \"IsDefault\" stops the LCL's QuestionDlg with an error",
+                             offset);
                     description.DefaultButton = button;
                 } else if (SameName(text, "IsCancel")) {
                     fail("\"IsCancel\" names the button that Escape presses, which the "
@@ -675,6 +865,8 @@ private:
                          offset);
                 } else if (captioned) {
                     fail("A button has one caption, and this is a second one", offset);
+                } else if (text.empty()) {
+                    fail("An empty caption stops the LCL's QuestionDlg with an error", offset);
                 } else {
                     captioned = true;
                     description.Captions[*button] = std::move(text);
@@ -684,6 +876,9 @@ private:
                 expect(",", "or \"]\" between the buttons");
         }
         advance();
+        if (!button)
+            fail("The call has no buttons: the dialog Brevane describes always has one",
+                 listOffset);
     }
 
     std::string_view code_;
@@ -691,6 +886,8 @@ private:
     TPascalTokens tokens_;
     PascalToken token_;
     std::optional<PascalToken> lookahead_;
+    bool inCall_ = false; // from the call's name to its closing bracket
+    int depth_ = 0;       // of brackets in a button set
     bool inCase_ = false;
     bool compared_ = false;
     CallNeeds needs_;
@@ -698,13 +895,18 @@ private:
 
 } // namespace
 
-TCodeReadError::TCodeReadError(const std::string& what, std::size_t line, std::size_t column)
-    : std::runtime_error(what + positionText(line, column)), line_(line), column_(column)
+TCodeReadError::TCodeReadError(const std::string& what, std::size_t line, std::size_t column,
+                               const std::string& note)
+    : std::runtime_error(what + positionText(line, column) + (note.empty() ? "" : ". " + note)),
+      line_(line), column_(column)
 {
 }
 
-DialogDescription ReadDialogCode(std::string_view code, std::size_t currentTarget, std::size_t from,
-                                 std::size_t to)
+CodeReading ReadDialogCall(std::string_view code, std::size_t currentTarget, std::size_t from,
+                           std::size_t to)
 {
-    return TCallReader(code, from, to).read(currentTarget);
+    const bool lazarus = currentTarget < DialogTargets.size() &&
+                         DialogTargets[currentTarget].look == DialogLook::LazarusForm;
+    return TCallReader(code, from, to, lazarus ? CommentNesting::Nested : CommentNesting::Flat)
+        .read(currentTarget);
 }

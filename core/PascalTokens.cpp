@@ -39,23 +39,67 @@ bool PascalToken::isName(std::string_view name) const
     return kind == Kind::Name && SameName(text, name);
 }
 
-void TPascalTokens::skipBlanksAndComments()
+// The end of the comment that opens at from. Where comments nest, each opener of the same kind
+// inside needs a closer of its own.
+std::size_t TPascalTokens::endOfComment(std::size_t from, std::string_view open,
+                                        std::string_view close)
+{
+    std::size_t depth = 1;
+    std::size_t at = from + open.size();
+    for (;;) {
+        const std::size_t closer = source_.find(close, at);
+        if (closer == std::string_view::npos)
+            throw PascalTokenError{"a comment that is never closed", from};
+        for (std::size_t opener = source_.find(open, at); opener < closer;
+             opener = source_.find(open, opener + open.size())) {
+            nestingMattered_ = true;
+            if (nesting_ == CommentNesting::Nested)
+                ++depth;
+        }
+        at = closer + close.size();
+        if (--depth == 0)
+            return at;
+    }
+}
+
+// {$mode objfpc} and {$mode fpc} nest comments; every other mode, Delphi's first, does not.
+void TPascalTokens::followModeDirective(std::string_view directive)
+{
+    const auto word = [&directive]() {
+        const std::size_t start = directive.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos)
+            return std::string_view();
+        const std::size_t end =
+            std::min(directive.find_first_of(" \t\r\n}*", start), directive.size());
+        const std::string_view found = directive.substr(start, end - start);
+        directive.remove_prefix(end);
+        return found;
+    };
+    if (!SameName(word(), "mode"))
+        return;
+    const std::string_view mode = word();
+    nesting_ = SameName(mode, "objfpc") || SameName(mode, "fpc") ? CommentNesting::Nested
+                                                                 : CommentNesting::Flat;
+    nestingFromSource_ = true;
+}
+
+void TPascalTokens::skipBlanksAndComments(std::size_t& directive)
 {
     const std::size_t size = source_.size();
     while (position_ < size) {
         const char c = source_[position_];
+        const bool braces = c == '{';
         if (static_cast<unsigned char>(c) <= ' ') {
             ++position_;
-        } else if (c == '{') {
-            const std::size_t close = source_.find('}', position_ + 1);
-            if (close == std::string_view::npos)
-                throw PascalTokenError{"a comment that is never closed", position_};
-            position_ = close + 1;
-        } else if (c == '(' && position_ + 1 < size && source_[position_ + 1] == '*') {
-            const std::size_t close = source_.find("*)", position_ + 2);
-            if (close == std::string_view::npos)
-                throw PascalTokenError{"a comment that is never closed", position_};
-            position_ = close + 2;
+        } else if (braces || (c == '(' && position_ + 1 < size && source_[position_ + 1] == '*')) {
+            const std::string_view open = braces ? "{" : "(*";
+            const std::size_t start = position_;
+            position_ = endOfComment(start, open, braces ? "}" : "*)");
+            if (start + open.size() < size && source_[start + open.size()] == '$') {
+                directive = start;
+                followModeDirective(
+                    source_.substr(start + open.size() + 1, position_ - start - open.size() - 1));
+            }
         } else if (c == '/' && position_ + 1 < size && source_[position_ + 1] == '/') {
             const std::size_t lineEnd = source_.find_first_of("\r\n", position_);
             position_ = lineEnd == std::string_view::npos ? size : lineEnd;
@@ -63,6 +107,16 @@ void TPascalTokens::skipBlanksAndComments()
             return;
         }
     }
+}
+
+// ^M is the character code 13, as #13 is; ^ before a longer name is something else.
+bool TPascalTokens::isControlCharacter(std::size_t at) const
+{
+    const auto letter = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    return at + 1 < source_.size() && source_[at] == '^' && letter(source_[at + 1]) &&
+           (at + 2 == source_.size() || !isNameCharacter(source_[at + 2], false));
 }
 
 // Quoted text and character codes join into one constant only where nothing stands between them.
@@ -88,6 +142,8 @@ std::size_t TPascalTokens::endOfStringConstant(std::size_t from) const
                 else
                     break;
             }
+        } else if (isControlCharacter(at)) {
+            at += 2;
         } else if (source_[at] == '#') {
             const std::size_t start = at;
             ++at;
@@ -108,9 +164,9 @@ std::size_t TPascalTokens::endOfStringConstant(std::size_t from) const
 
 PascalToken TPascalTokens::next()
 {
-    skipBlanksAndComments();
-    const std::size_t size = source_.size();
     PascalToken token;
+    skipBlanksAndComments(token.directive);
+    const std::size_t size = source_.size();
     token.offset = position_;
     if (position_ == size)
         return token;
@@ -127,12 +183,13 @@ PascalToken TPascalTokens::next()
         token.offset = end;
         while (end < size && isNameCharacter(source_[end], false))
             ++end;
-    } else if (c == '\'' || c == '#') {
+    } else if (c == '\'' || c == '#' || isControlCharacter(position_)) {
         token.kind = PascalToken::Kind::StringConstant;
         end = endOfStringConstant(position_);
     } else if (isDigit(c) || c == '$') {
+        // Free Pascal takes no "_" between digits, and hex digits only after "$".
         token.kind = PascalToken::Kind::Number;
-        while (end < size && (isHexDigit(source_[end]) || source_[end] == '_'))
+        while (end < size && (c == '$' ? isHexDigit(source_[end]) : isDigit(source_[end])))
             ++end;
     } else {
         token.kind = PascalToken::Kind::Symbol;

@@ -441,9 +441,12 @@ void TForm1::ReadCode()
     const std::size_t from = selection.hasSelection() ? offset(selection.selectionStart()) : 0;
     const std::size_t to =
         selection.hasSelection() ? offset(selection.selectionEnd()) : std::string_view::npos;
-    const DialogDescription description =
-        ReadDialogCode(code.toStdString(), std::size_t(ui->ComboBox1->currentIndex()), from, to);
-    setDialogDescription(description);
+    const CodeReading reading =
+        ReadDialogCall(code.toStdString(), std::size_t(ui->ComboBox1->currentIndex()), from, to);
+    setDialogDescription(reading.description);
+    // The comments could be read two ways, and the user should know which one was taken.
+    if (!reading.note.empty())
+        QMessageBox::information(this, ui->Button13->text().remove(u'&'), FromUtf8(reading.note));
 }
 
 // The Input Zone set so that Generate Code writes the description.

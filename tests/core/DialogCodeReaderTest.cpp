@@ -129,8 +129,59 @@ INSTANTIATE_TEST_SUITE_P(
                         withTarget(withCaptions(describe({"x"}, Warning, {Yes, No}, false),
                                                 {{Yes, "Sí\u00A0"}, {No, "Nein"}}),
                                    newestTarget(isLazarus), No)},
-        HandWrittenCase{"EmptyMessage", "MessageDlg ('', mtInformation, [], 0);", keeps,
-                        withTarget(describe({}, Information, {}, false), keeps)},
+        HandWrittenCase{"EmptyMessage", "MessageDlg ('', mtInformation, [mbOK], 0);", keeps,
+                        withTarget(describe({}, Information, {OK}, false), keeps)},
+        HandWrittenCase{"ControlCharactersBracketsAndSignedHelpContexts",
+                        "MessageDlg (('a'^M'b') + (#13 + ('')) + sLineBreak + ^m^j'c', mtWarning, "
+                        "[mbOK], +(-0));",
+                        keeps,
+                        withTarget(describe({"a", "b", "", "c"}, Warning, {OK}, false), keeps)},
+        HandWrittenCase{"ReturnThenLineFeedIsOneBreakAcrossPieces",
+                        "MessageDlg ('a'#13 + sLineBreak + 'b'#13 + #10'c'#13 + LineEnding + #10, "
+                        "mtWarning, [mbOK], $00);",
+                        keeps,
+                        withTarget(describe({"a", "b", "c", "", ""}, Warning, {OK}, false), keeps)},
+        HandWrittenCase{"SetsAddedAndSubtracted",
+                        "MessageDlg ('?', mtWarning, mbYesNo + [mbCancel] - [mbNo] + [mbOK], (0));",
+                        keeps,
+                        withTarget(describe({"?"}, Warning, {Yes, OK, Cancel}, false), keeps)},
+        HandWrittenCase{"SetsIntersectedBeforeAdded",
+                        "MessageDlg ('?', mtWarning, [mbHelp] + mbYesNoCancel * (mbOKCancel + "
+                        "[mbNo]), 0);",
+                        keeps,
+                        withTarget(describe({"?"}, Warning, {No, Cancel, Help}, false), keeps)},
+        HandWrittenCase{"RangesInTheOrderOfTMsgDlgBtn",
+                        "MessageDlg ('?', mtWarning, [mbYes..mbCancel, mbAll..Dialogs.mbYesToAll, "
+                        "mbHelp..mbAbort], 0);",
+                        keeps,
+                        withTarget(describe({"?"}, Warning,
+                                            {Yes, No, OK, Cancel, All, NoToAll, YesToAll}, false),
+                                   keeps)},
+        HandWrittenCase{
+            "UnitsOfTheTypesAndResults",
+            "Dialogs.QuestionDlg ('', 'x', System.UITypes.TMsgDlgType.mtWarning, "
+            "[UITypes.mrOK, Dialogs.mrNo, 'Nein'], 0)",
+            keeps,
+            withTarget(withCaptions(describe({"x"}, Warning, {No, OK}, false), {{No, "Nein"}}),
+                       newestTarget(isLazarus))},
+        HandWrittenCase{
+            "NestedCommentsForLazarus",
+            "{ { TODO } MessageDlg ('commented out', mtError, [mbOK], 0); }\n"
+            "(* (* *) MessageDlg ('nor', mtError, [mbOK], 0); *)\n"
+            "MessageDlg ('live', mtWarning, [mbOK], 0);",
+            newestTarget(isLazarus),
+            withTarget(describe({"live"}, Warning, {OK}, false), newestTarget(isLazarus))},
+        HandWrittenCase{"FlatCommentsForDelphi",
+                        "{ { TODO } MessageDlg ('live in Delphi', mtError, [mbOK], 0); }", keeps,
+                        withTarget(describe({"live in Delphi"}, Error, {OK}, false), keeps)},
+        HandWrittenCase{"ModeDirectiveInTheCode",
+                        "{$MODE ObjFPC}{$H+}\n{ { } MessageDlg ('no', mtError, [mbOK], 0); }\n"
+                        "MessageDlg ('yes', mtWarning, [mbOK], 0);",
+                        keeps, withTarget(describe({"yes"}, Warning, {OK}, false), keeps)},
+        HandWrittenCase{
+            "QuestionDlgStaysLazarusWhateverFollows",
+            "if QuestionDlg ('', 'x', mtWarning, [mrOK, mrCancel], 0) = mrHelp then", keeps,
+            withTarget(describe({"x"}, Warning, {OK, Cancel}, true), newestTarget(isLazarus))},
         HandWrittenCase{"TwoEmptyLines", "MessageDlg ('' + #13#10 + '', mtWarning, [mbOK], 0);",
                         keeps, withTarget(describe({"", ""}, Warning, {OK}, false), keeps)},
         HandWrittenCase{
@@ -336,11 +387,88 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ButtonsFromAVariable", "MessageDlg ('x', mtWarning, Buttons, 0);",
                     "\"Buttons\" is not a button set whose buttons are known (line 1, column 29)",
                     1, 29},
+        RefusalCase{"ButtonTwice", "MessageDlg ('x', mtWarning, [mbOK, mbNo, mbOK], 0);",
+                    "mbOK stands twice in the button set, which the compilers refuse (line 1, "
+                    "column 42)",
+                    1, 42},
+        RefusalCase{"ButtonTwiceInARange",
+                    "MessageDlg ('x', mtWarning, [mbYes..mbCancel, mbNo], 0);",
+                    "mbNo stands twice in the button set, which the compilers refuse (line 1, "
+                    "column 47)",
+                    1, 47},
+        RefusalCase{"NoButtons", "MessageDlg ('x', mtWarning, [], 0);",
+                    "The call has no buttons: the dialog Brevane describes always has one (line 1, "
+                    "column 29)",
+                    1, 29},
+        RefusalCase{"NoButtonsLeft", "MessageDlg ('x', mtWarning, mbYesNo - [mbYes, mbNo], 0);",
+                    "The call has no buttons: the dialog Brevane describes always has one (line 1, "
+                    "column 29)",
+                    1, 29},
+        RefusalCase{"OneButtonForASet", "MessageDlg ('x', mtWarning, mbOK, 0);",
+                    "mbOK is one button where a set belongs: write [mbOK] (line 1, column 29)", 1,
+                    29},
+        RefusalCase{"DigitsApart", "MessageDlg ('x', mtWarning, [mbOK], 0_0);",
+                    "Read Code expected \")\" to close the call, but found \"_0\" (line 1, "
+                    "column 38)",
+                    1, 38},
+        RefusalCase{"DirectiveInTheMessage",
+                    "MessageDlg ({$IFDEF DEBUG}'Debug build: ' + {$ENDIF}'Save?', mtWarning, "
+                    "[mbOK], 0);",
+                    "A compiler directive stands inside the call: which code it compiles depends "
+                    "on what is defined when it is compiled, which the code does not say (line 1, "
+                    "column 13)",
+                    1, 13},
+        RefusalCase{"DirectiveInTheButtons",
+                    "MessageDlg ('x', mtWarning, [mbYes, mbNo{$IFDEF WITHCANCEL}, "
+                    "mbCancel{$ENDIF}], 0);",
+                    "A compiler directive stands inside the call: which code it compiles depends "
+                    "on what is defined when it is compiled, which the code does not say (line 1, "
+                    "column 41)",
+                    1, 41},
+        RefusalCase{"MethodOfTheSameName", "Self.MessageDlg ('x', mtWarning, [mbOK], 0);",
+                    "Self.MessageDlg is not the MessageDlg of the Dialogs unit, which Read Code "
+                    "reads: write it alone or after Dialogs. or Vcl.Dialogs. (line 1, column 1)",
+                    1, 1},
+        RefusalCase{"FieldsUnit", "Form1.Dialogs.MessageDlg ('x', mtWarning, [mbOK], 0);",
+                    "Form1.Dialogs.MessageDlg is not the MessageDlg of the Dialogs unit, which "
+                    "Read Code reads: write it alone or after Dialogs. or Vcl.Dialogs. (line 1, "
+                    "column 1)",
+                    1, 1},
+        RefusalCase{"TypeOfAnotherUnit", "MessageDlg ('x', Forms.mtWarning, [mbOK], 0);",
+                    "\"Forms.mtWarning\" is not one of the five dialog types (line 1, column 18)",
+                    1, 18},
+        RefusalCase{"QuestionDlgOfTheVcl",
+                    "Vcl.Dialogs.QuestionDlg ('', 'x', mtWarning, [mrOK], 0);",
+                    "Vcl.Dialogs has no QuestionDlg: it is the LCL's (line 1, column 1)", 1, 1},
+        RefusalCase{"QuestionDlgTwoDefaults",
+                    "QuestionDlg ('', 'x', mtWarning, [mrOK, 'IsDefault', mrCancel, 'IsDefault'], "
+                    "0);",
+                    "A second \"IsDefault\" stops the LCL's QuestionDlg with an error (line 1, "
+                    "column 64)",
+                    1, 64},
         RefusalCase{
-            "ButtonRange", "MessageDlg ('x', mtWarning, [mbYes..mbCancel], 0);",
-            "Read Code expected \",\" or \"]\" in the button set, but found \"..\" (line 1, "
-            "column 35)",
-            1, 35},
+            "QuestionDlgEmptyCaption", "QuestionDlg ('', 'x', mtWarning, [mrOK, '' + ''], 0);",
+            "An empty caption stops the LCL's QuestionDlg with an error (line 1, column 41)", 1,
+            41},
+        RefusalCase{"QuestionDlgHelp", "QuestionDlg ('', 'x', mtWarning, [mrOK, mrHelp], 0);",
+                    "mrHelp is declared by no LCL unit: QuestionDlg has no Help button (line 1, "
+                    "column 41)",
+                    1, 41},
+        RefusalCase{"QuestionDlgResultTwice",
+                    "QuestionDlg ('', 'x', mtWarning, [mrYes, 'One', mrYes, 'Two'], 0);",
+                    "mrYes stands twice in the buttons, and the description holds each button once "
+                    "(line 1, column 49)",
+                    1, 49},
+        RefusalCase{"QuestionDlgNoButtons", "QuestionDlg ('', 'x', mtWarning, [], 0);",
+                    "The call has no buttons: the dialog Brevane describes always has one (line 1, "
+                    "column 34)",
+                    1, 34},
+        RefusalCase{
+            "CommentsReadInTheTargetsMode", "{ { } MessageDlg ('x', mtWarning, [mbOK], 1); }",
+            "The help context is \"1\"; Brevane writes 0 and reads no other (line 1, column "
+            "43). Comments were read as Free Pascal reads them in Delphi mode (the mode "
+            "of the chosen target): a comment ends at its first closer, whatever it holds.",
+            1, 43},
         RefusalCase{"DefaultButtonNotChosen", "MessageDlg ('x', mtWarning, [mbOK], 0, mbNo);",
                     "The default button mbNo is not one of the call's buttons (line 1, column 40)",
                     1, 40},
@@ -380,6 +508,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "48)",
                     1, 48}),
     NamedCase());
+
+// Where the two modes read the comments differently, the reading says which mode it followed.
+TEST(ReadDialogCall, SaysWhichModeReadTheCommentsWhenItMattered)
+{
+    const std::size_t lazarus = newestTarget(isLazarus);
+    const struct
+    {
+        std::string code;
+        std::size_t target;
+        std::string note;
+    } cases[] = {
+        {"MessageDlg ('x' { a } (* b *), mtWarning, [mbOK], 0);", lazarus, ""},
+        {"(* (* *) *) MessageDlg ('x', mtWarning, [mbOK], 0);", lazarus,
+         "Comments were read as Free Pascal reads them in objfpc mode (the mode of the chosen "
+         "target): a comment inside another of its kind nests."},
+        {"{$mode delphi}{ { } MessageDlg ('x', mtWarning, [mbOK], 0);", lazarus,
+         "Comments were read as Free Pascal reads them in Delphi mode (the code's {$mode} "
+         "directive): a comment ends at its first closer, whatever it holds."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(ReadDialogCall(c.code, c.target).note, c.note);
+    }
+}
 
 // A selection is read alone, and what it holds is placed in the whole code.
 TEST(ReadDialogCode, ReadsTheSelectionAndPlacesErrorsInTheWholeCode)

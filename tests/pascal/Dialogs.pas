@@ -164,11 +164,14 @@ end;
 
 { Reads the buttons as the LCL's QuestionDlg does: a result, then its caption and options. Only the
   kinds of string the LCL reads are strings here; any other element stops the program, as the
-  LCL raises an exception for it. }
+  LCL raises an exception for it, and so do an empty caption, a second caption of one button and
+  "IsDefault" after another button had it. A result given twice is said, since the LCL shows two
+  buttons then. }
 function QuestionDlg(const aCaption, aMsg: string; DlgType: TMsgDlgType;
   Buttons: array of const; HelpCtx: Longint): Integer;
 var
-  I, Button, DefaultButton: Integer;
+  I, Button, DefaultButton, ResultAt, DefaultAt: Integer;
+  Captioned: Boolean;
   Chosen: TMsgDlgButtons;
   Text: string;
   Option: AnsiString;
@@ -180,6 +183,9 @@ begin
   Chosen := [];
   DefaultButton := -1;
   Button := -1;
+  ResultAt := -1;
+  DefaultAt := -1;
+  Captioned := False;
   for I := 0 to High(Buttons) do
   begin
     IsString := True;
@@ -190,7 +196,11 @@ begin
           Button := ButtonOfResult(Buttons[I].VInteger);
           if Button < 0 then
             Halt(4);
+          if TMsgDlgBtn(Button) in Chosen then
+            WriteLn('twice ', Button);
           Include(Chosen, TMsgDlgBtn(Button));
+          ResultAt := I;
+          Captioned := False;
         end;
       vtString: Text := UTF8Decode(Buttons[I].VString^);
       vtAnsiString: Text := UTF8Decode(AnsiString(Buttons[I].VAnsiString));
@@ -212,9 +222,21 @@ begin
     { In bytes: a UnicodeString's LowerCase would need a string manager. }
     Option := UTF8Encode(Text);
     if LowerCase(Option) = 'isdefault' then
-      DefaultButton := Button
+    begin
+      if (DefaultAt >= 0) and (DefaultAt <> ResultAt) then
+        Halt(6);
+      DefaultAt := ResultAt;
+      DefaultButton := Button;
+    end
+    else if LowerCase(Option) = 'iscancel' then
+      WriteLn('cancel ', Button)
     else
+    begin
+      if Captioned or (Text = '') then
+        Halt(7);
+      Captioned := True;
       RecordCaption(Button, Text);
+    end;
   end;
   Result := RecordCall(aMsg, DlgType, Chosen, HelpCtx, DefaultButton);
 end;

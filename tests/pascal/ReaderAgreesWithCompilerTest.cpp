@@ -2,17 +2,14 @@
 // Read Code must find in each the message, type, buttons, default button and captions that the
 // compiled call passes.
 
-#include "DialogAnswers.h"
 #include "DialogCodeReader.h"
 #include "DialogTables.h"
 #include "NamedCase.h"
+#include "RecordedCalls.h"
 #include "RunProgram.h"
 #include "TFreePascal.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
-#include <sstream>
 
 namespace {
 
@@ -37,7 +34,10 @@ const HandWrittenCall calls[] = {
                 "  mrYes: ;\r\n  mrNo: begin end;\r\nend;"},
     {"ComparedWithDefaultButton",
      "if MessageDlg('?', mtWarning, [mbOK, mbCancel], 0, mbCancel) <> mrCancel then ;"},
-    {"AssignedWithoutButtons", "Answer := MessageDlg('', mtError, [], 0);"},
+    {"AssignedWithSetArithmetic", "Answer := MessageDlg('', mtError, mbYesNo - [mbNo], 0);"},
+    {"PlainFormsTheCompilersTake",
+     "Dialogs.MessageDlg(('a'^M'b') + #13 + sLineBreak + ^m^j'c', TMsgDlgType.mtWarning, "
+     "[mbYes..mbCancel, mbHelp] * (mbYesNoCancel + [mbOK]) + [mbAll], +(0));"},
     {"LoneReturnsAndLineFeeds",
      "MessageDlg('a' + '' + #13 + #10 + #13 + 'b' + #10 + #13#10, mtWarning, [mbHelp], 0);"},
     {"ControlAndFormatCharacters",
@@ -61,98 +61,9 @@ const HandWrittenCall calls[] = {
      "then ;"},
 };
 
-// The VCL's ordinals, written down from its declarations.
-constexpr int vclTypeOrdinal[] = {3, 4, 1, 2, 0}; // mtWarning is the first TMsgDlgType
-
-// What a recorded call passed: its message, type, buttons, default button (-1: none) and
-// captions by button.
-struct Passed
-{
-    std::string message;
-    int type = -1;
-    std::vector<int> buttons;
-    int defaultButton = -1;
-    std::map<int, std::string> captions;
-};
-
-std::string fromHex(const std::string& hex)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return bytes;
-}
-
-std::vector<Passed> parse(const std::string& output)
-{
-    std::vector<Passed> passed;
-    std::map<int, std::string> captions; // recorded before the call they belong to
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string key;
-        words >> key;
-        if (key == "caption") {
-            int button = -1;
-            std::string hex;
-            words >> button >> hex;
-            captions[button] = fromHex(hex);
-        } else if (key == "message") {
-            std::string hex;
-            words >> hex;
-            passed.emplace_back();
-            passed.back().message = fromHex(hex);
-            passed.back().captions = std::move(captions);
-            captions.clear();
-        } else if (key == "default" && !passed.empty()) {
-            words >> passed.back().defaultButton;
-        } else if (key == "type" && !passed.empty()) {
-            words >> passed.back().type;
-        } else if (key == "buttons" && !passed.empty()) {
-            for (int ordinal; words >> ordinal;)
-                passed.back().buttons.push_back(ordinal);
-        }
-    }
-    return passed;
-}
-
-// The message lines the compiled value is made of, as the user types them: split at each line
-// break the program holds (CR LF, CR or LF), each apostrophe doubled.
-std::vector<std::string> typedLinesOf(const std::string& value)
-{
-    if (value.empty())
-        return {};
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\r' || value[i] == '\n') {
-            if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
-                ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += value[i] == '\'' ? std::string("''") : std::string(1, value[i]);
-        }
-    }
-    return lines;
-}
-
 class ReaderAgreesWithCompiler : public testing::TestWithParam<PascalMode>
 {
 };
-
-// The captions the call passes, by what Read Code found: QuestionDlg's as read; the six-argument
-// MessageDlg's one for every button, the standard caption where the reader found none of the
-// program's own.
-std::map<int, std::string> passedCaptions(const DialogDescription& read)
-{
-    const bool questionDlg = TargetOf(read).look == DialogLook::LazarusForm;
-    std::map<int, std::string> captions;
-    for (std::size_t b = 0; b < DialogButtonCount; ++b) {
-        if (questionDlg ? !read.Captions[b].empty()
-                        : read.ButtonSelected[b] && HasOwnCaptions(read))
-            captions[int(b)] = ShownCaption(read, b);
-    }
-    return captions;
-}
 
 TEST_P(ReaderAgreesWithCompiler, OnTheMessageTypeButtonsAndCaptionsOfEveryForm)
 {
@@ -175,7 +86,7 @@ TEST_P(ReaderAgreesWithCompiler, OnTheMessageTypeButtonsAndCaptionsOfEveryForm)
     ASSERT_TRUE(compiled.succeeded) << compiled.messages;
     const RunResult ran = RunProgram(QString::fromStdString(compiled.executable.string()), {});
     ASSERT_EQ(ran.exitCode, 0) << ran.output.toStdString();
-    const std::vector<Passed> passed = parse(ran.output.toStdString());
+    const std::vector<Passed> passed = ParseRecordedCalls(ran.output.toStdString());
     ASSERT_EQ(passed.size(), std::size(calls));
 
     for (std::size_t i = 0; i < passed.size(); ++i) {
@@ -187,16 +98,11 @@ TEST_P(ReaderAgreesWithCompiler, OnTheMessageTypeButtonsAndCaptionsOfEveryForm)
             ADD_FAILURE() << error.what();
             continue;
         }
-        EXPECT_EQ(read.MessageLines, typedLinesOf(passed[i].message));
-        EXPECT_EQ(vclTypeOrdinal[read.DialogTypeIndex], passed[i].type);
-        std::vector<int> buttons;
-        for (std::size_t b = 0; b < DialogButtonCount; ++b) {
-            if (read.ButtonSelected[b])
-                buttons.push_back(int(b)); // the table's order is TMsgDlgBtn's
-        }
-        EXPECT_EQ(buttons, passed[i].buttons);
+        EXPECT_EQ(read.MessageLines, TypedLinesOf(passed[i].message));
+        EXPECT_EQ(VclTypeOrdinal[read.DialogTypeIndex], passed[i].type);
+        EXPECT_EQ(ButtonOrdinals(read), passed[i].buttons);
         EXPECT_EQ(read.DefaultButton ? int(*read.DefaultButton) : -1, passed[i].defaultButton);
-        EXPECT_EQ(passedCaptions(read), passed[i].captions);
+        EXPECT_EQ(PassedCaptions(read), passed[i].captions);
     }
 }
 

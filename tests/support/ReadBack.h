@@ -117,6 +117,12 @@ inline void expectReadsBackForEveryTarget(const DialogDescription& description)
             ASSERT_NE(target, description.TargetIndex);
             continue;
         }
+        // The window always has a button, so a call without one is refused.
+        if (std::find(written.ButtonSelected.begin(), written.ButtonSelected.end(), true) ==
+            written.ButtonSelected.end()) {
+            EXPECT_THROW(ReadDialogCode(codeText(code), target), TCodeReadError);
+            continue;
+        }
         DialogDescription read;
         try {
             read = ReadDialogCode(codeText(code), target);

@@ -24,7 +24,8 @@ RunResult RunProgram(const QString& program, const QStringList& arguments,
         return result;
     }
     result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (options.errorsApart)
+        result.errors = QString::fromLocal8Bit(process.readAllStandardError());
     if (process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;

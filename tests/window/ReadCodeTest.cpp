@@ -92,6 +92,30 @@ TEST_F(ReadCode, ADelphiCallSetsTheInputZoneAndIsWrittenForLazarus)
                            "end;\n");
 }
 
+// Comments that nest in objfpc mode and not in Delphi's: the code is read in the chosen target's
+// mode, and the window says which.
+TEST_F(ReadCode, SaysInWhichModeTheCommentsWereRead)
+{
+    const QString code = "{ { TODO } MessageDlg ('Delphi', mtError, [mbOK], 0); }\n"
+                         "MessageDlg ('Lazarus', mtWarning, [mbOK], 0);";
+    const struct
+    {
+        bool lazarus;
+        QString message;
+        QString mode;
+    } cases[] = {{true, "Lazarus", "objfpc mode"}, {false, "Delphi", "Delphi mode"}};
+    for (const auto& c : cases) {
+        const auto target =
+            std::find_if(DialogTargets.begin(), DialogTargets.end(), [&c](const DialogTarget& t) {
+                return (t.look == DialogLook::LazarusForm) == c.lazarus;
+            });
+        control<QComboBox>("ComboBox1")->setCurrentIndex(int(target - DialogTargets.begin()));
+        pasteCode(code);
+        EXPECT_NE(errorShownBy("Button13").indexOf(c.mode), -1) << c.mode.toStdString();
+        EXPECT_EQ(messageEditor()->toPlainText(), c.message);
+    }
+}
+
 TEST_F(ReadCode, CtrlRReadsTheSelectedCall)
 {
     pasteCode("MessageDlg ('First', mtError, [mbOK], 0);\n"
