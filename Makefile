@@ -60,6 +60,19 @@ bench:
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
+.PHONY: deb deb-test
+
+# The Debian package, built apart from the checkout in $(BUILD)/deb and checked by lintian.
+deb:
+	scripts/install-deps deb
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" scripts/build-deb $(BUILD)
+
+# Installs that package into a throwaway Debian 12 root, runs it there and removes it again. It
+# takes minutes, and root: the root it starts from is kept in $(BUILD)/package.
+deb-test: deb
+	scripts/install-deps deb-test
+	tests/package/install-test $(BUILD)/deb $(BUILD)/package
+
 # For the current user, no root needed; PREFIX=... installs elsewhere, and uninstall takes the same.
 PREFIX ?= $(HOME)/.local
 
