@@ -47,6 +47,13 @@ bool isDialogType(std::string_view name)
     });
 }
 
+// A literal that is exactly one of QuestionDlg's options, quoted, in any letter case.
+bool isQuotedOption(std::string_view literal, std::string_view option)
+{
+    return literal.size() == option.size() + 2 && literal.front() == '\'' &&
+           literal.back() == '\'' && SameName(literal.substr(1, option.size()), option);
+}
+
 bool beyondAscii(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(),
@@ -192,10 +199,10 @@ private:
         const PascalToken& t = tokens_[first];
         if (t.kind == Kind::StringConstant && first == last) {
             const std::string_view literal = t.text;
-            if (SameName(literal, "'IsDefault'")) {
+            if (isQuotedOption(literal, QuestionDlgDefaultOption)) {
                 call_.secondDefault |= defaultSeen;
                 defaultSeen = true;
-            } else if (SameName(literal, "'IsCancel'")) {
+            } else if (isQuotedOption(literal, QuestionDlgCancelOption)) {
                 call_.cancelOption = true;
             } else if (literal == "''") {
                 call_.emptyCaption = true;

@@ -131,7 +131,7 @@ void addLclButtons(TArguments& arguments, const DialogDescription& description)
             arguments.text(", ").caption(description.Captions[i],
                                          beyondAscii(description.Captions[i]) ? "UTF8Encode" : "");
         if (description.DefaultButton == i)
-            arguments.text(", 'IsDefault'");
+            arguments.text(", '").text(QuestionDlgDefaultOption).text("'");
     }
     arguments.text("], 0");
 }
@@ -139,7 +139,8 @@ void addLclButtons(TArguments& arguments, const DialogDescription& description)
 // QuestionDlg takes these, in any case, for options rather than captions.
 bool isQuestionDlgOption(std::string_view caption)
 {
-    return SameName(caption, "IsDefault") || SameName(caption, "IsCancel");
+    return SameName(caption, QuestionDlgDefaultOption) ||
+           SameName(caption, QuestionDlgCancelOption);
 }
 
 // Lazarus gives buttons their own captions through QuestionDlg, whose first argument is the

@@ -854,12 +854,12 @@ private:
                 std::string text = readQuestionDlgString();
                 if (!button)
                     fail("A caption or \"IsDefault\" must follow the result of its button", offset);
-                if (SameName(text, "IsDefault")) {
+                if (SameName(text, QuestionDlgDefaultOption)) {
                     if (description.DefaultButton && description.DefaultButton != button)
                         fail("A second \"IsDefault\" stops the LCL's QuestionDlg with an error",
                              offset);
                     description.DefaultButton = button;
-                } else if (SameName(text, "IsCancel")) {
+                } else if (SameName(text, QuestionDlgCancelOption)) {
                     fail("\"IsCancel\" names the button that Escape presses, which the "
                          "description cannot hold",
                          offset);

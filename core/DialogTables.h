@@ -53,6 +53,11 @@ inline constexpr std::size_t DialogButtonCount = DialogButtons.size();
 // The result of a dialog closed by a button that gives none, such as Help in a Lazarus program.
 inline constexpr std::string_view NoResultName = "mrNone";
 
+// The texts QuestionDlg takes in place of a button's caption: the default button, and the button
+// that Escape presses.
+inline constexpr std::string_view QuestionDlgDefaultOption = "IsDefault";
+inline constexpr std::string_view QuestionDlgCancelOption = "IsCancel";
+
 // Rows of the button table that rules name.
 namespace ButtonRow {
 inline constexpr std::size_t Yes = 0, No = 1, OK = 2, Cancel = 3, Abort = 4, Retry = 5, Ignore = 6,
