@@ -128,7 +128,7 @@ struct CallNeeds
 
 bool fits(const DialogTarget& target, const CallNeeds& needs)
 {
-    const bool lazarus = target.look == DialogLook::LazarusForm;
+    const bool lazarus = IsLazarusCode(target);
     return (!needs.lazarusCall || lazarus) && (!needs.delphiCaptions || !lazarus) &&
            (!needs.defaultButton || target.takesDefaultButton) &&
            (!needs.captions || target.takesCaptions) && (!needs.helpResult || target.hasHelpResult);

@@ -144,7 +144,7 @@ class ReaderAgreesWithCompiler : public testing::TestWithParam<PascalMode>
 // program's own.
 std::map<int, std::string> passedCaptions(const DialogDescription& read)
 {
-    const bool questionDlg = TargetOf(read).look == DialogLook::LazarusForm;
+    const bool questionDlg = IsLazarusCode(TargetOf(read));
     std::map<int, std::string> captions;
     for (std::size_t b = 0; b < DialogButtonCount; ++b) {
         if (questionDlg ? !read.Captions[b].empty()

@@ -707,7 +707,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PreviewCancelled, testing::ValuesIn(cancels), 
 TEST_F(PreviewCommand, ShowsTheChosenTargetsDialogWithTheChosenDefault)
 {
     choose({Yes, No, Help});
-    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus");
+    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus, GTK2");
     ChooseInList(control<QComboBox>("ComboBox2"), "No");
     QString title;
     QString defaultButton;
