@@ -198,6 +198,7 @@ void TDialogPreview::showMessageBox(const DialogDescription& description, const 
         if (buttons[i])
             connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
     }
+    WearQtDefaultStyle(*this);
     // Before the box's own handling, which would press a button of Qt's choice.
     box->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);

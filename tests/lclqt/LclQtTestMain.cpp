@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "Resources.h"
 #include "TBrevaneApplication.h"
 #include "TXvfb.h"
@@ -28,8 +29,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     int status = 0;
     {
+        // Set up as the program starts, so that the preview is seen in Brevane's own style.
         TBrevaneApplication app(argc, argv);
         InitBrevaneResources();
+        RegisterBundledFonts();
+        ApplyStartupStyle(QStringLiteral("TabletDark"));
         status = RUN_ALL_TESTS();
     }
     return status;
