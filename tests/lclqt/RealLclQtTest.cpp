@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -188,21 +190,38 @@ std::string casesProgram()
 class RealLclQt : public testing::TestWithParam<RealCase>
 {
 protected:
+    // Each case runs in a process of its own; the program is compiled once for all of them, in
+    // the build folder, and again only when the code written for it changes.
     static void SetUpTestSuite()
     {
-        folder_ = std::make_unique<TTemporaryFolder>();
         std::vector<fs::path> units = LclUnitFolders("qt5");
         ASSERT_FALSE(units.empty()) << "no LCL units for Qt5; scripts/install-deps installs "
                                        "lcl-qt5-2.2";
         units.push_back(BREVANE_LCLQT_FOLDER);
-        compiled_ = std::make_unique<Compilation>(TFreePascal().compileProgram(
-            "Brevane", casesProgram(), folder_->path(), PascalMode::ObjFpc, units));
+        const fs::path folder(BREVANE_LCLQT_PROGRAM_FOLDER);
+        fs::create_directories(folder);
+        const std::string text = casesProgram();
+        // What the program is made of: its text and the report unit's.
+        const std::string made =
+            text + contents(fs::path(BREVANE_LCLQT_FOLDER) / "DialogReport.pas");
+        compiled_ = std::make_unique<Compilation>();
+        compiled_->executable = folder / "Brevane";
+        compiled_->succeeded =
+            contents(folder / "Brevane.made") == made && fs::exists(compiled_->executable);
+        if (!compiled_->succeeded) {
+            fs::remove(compiled_->executable);
+            *compiled_ =
+                TFreePascal().compileProgram("Brevane", text, folder, PascalMode::ObjFpc, units);
+            if (compiled_->succeeded)
+                std::ofstream(folder / "Brevane.made", std::ios::binary) << made;
+        }
     }
-    static void TearDownTestSuite()
+    static std::string contents(const fs::path& file)
     {
-        compiled_.reset();
-        folder_.reset();
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
+    static void TearDownTestSuite() { compiled_.reset(); }
 
     std::size_t caseNumber() const
     {
@@ -312,7 +331,6 @@ protected:
         return shown;
     }
 
-    static inline std::unique_ptr<TTemporaryFolder> folder_;
     static inline std::unique_ptr<Compilation> compiled_;
     TWindows windows_;
 };
