@@ -57,8 +57,16 @@ bool HasOwnCaptions(const DialogDescription& description)
 
 std::string_view StandardCaption(DialogLook look, std::size_t button)
 {
-    return look == DialogLook::LazarusForm ? DialogButtons[button].lclCaption
-                                           : DialogButtons[button].vclCaption;
+    switch (look) {
+    case DialogLook::TaskDialog:
+    case DialogLook::ClassicForm:
+        return DialogButtons[button].vclCaption;
+    case DialogLook::LazarusForm:
+        return DialogButtons[button].lclCaption;
+    case DialogLook::LazarusQt:
+        return DialogButtons[button].lclString;
+    }
+    return DialogButtons[button].vclCaption;
 }
 
 std::string ShownCaption(const DialogDescription& description, std::size_t button)

@@ -147,7 +147,7 @@ bool isQuestionDlgOption(std::string_view caption)
 // title: empty, the dialog type's own.
 bool writesQuestionDlg(const DialogDescription& description)
 {
-    return TargetOf(description).look == DialogLook::LazarusForm && HasOwnCaptions(description);
+    return IsLazarusCode(TargetOf(description)) && HasOwnCaptions(description);
 }
 
 // The window never asks for these, but other callers may, and the code would not compile.

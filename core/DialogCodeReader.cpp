@@ -130,7 +130,7 @@ struct CallNeeds
 
 bool fits(const DialogTarget& target, const CallNeeds& needs)
 {
-    const bool lazarus = target.look == DialogLook::LazarusForm;
+    const bool lazarus = IsLazarusCode(target);
     return (!needs.lazarusCall || lazarus) && (!needs.delphiCaptions || !lazarus) &&
            (!needs.defaultButton || target.takesDefaultButton) &&
            (!needs.captions || target.takesCaptions) && (!needs.helpResult || target.hasHelpResult);
@@ -906,7 +906,7 @@ CodeReading ReadDialogCall(std::string_view code, std::size_t currentTarget, std
                            std::size_t to)
 {
     const bool lazarus = currentTarget < DialogTargets.size() &&
-                         DialogTargets[currentTarget].look == DialogLook::LazarusForm;
+                         IsLazarusCode(DialogTargets[currentTarget]);
     return TCallReader(code, from, to, lazarus ? CommentNesting::Nested : CommentNesting::Flat)
         .read(currentTarget);
 }

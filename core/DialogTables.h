@@ -31,21 +31,22 @@ struct DialogButton
     std::string_view name;
     std::string_view resultName;
     std::string_view vclCaption; // on the button of a Delphi program's dialog, with its access key
-    std::string_view lclCaption; // of a Lazarus program's
+    std::string_view lclCaption; // of a Lazarus program's under GTK2
+    std::string_view lclString;  // the LCL's own, which its Qt widget set shows
 };
 
 inline constexpr std::array<DialogButton, 11> DialogButtons{{
-    {"Yes", "mbYes", "mrYes", "&Yes", "&Yes"},
-    {"No", "mbNo", "mrNo", "&No", "&No"},
-    {"OK", "mbOK", "mrOK", "OK", "&OK"},
-    {"Cancel", "mbCancel", "mrCancel", "Cancel", "&Cancel"},
-    {"Abort", "mbAbort", "mrAbort", "&Abort", "Abort"},
-    {"Retry", "mbRetry", "mrRetry", "&Retry", "&Retry"},
-    {"Ignore", "mbIgnore", "mrIgnore", "&Ignore", "&Ignore"},
-    {"All", "mbAll", "mrAll", "&All", "&All"},
-    {"No To All", "mbNoToAll", "mrNoToAll", "N&o to All", "No to all"},
-    {"Yes To All", "mbYesToAll", "mrYesToAll", "Yes to &All", "Yes to &All"},
-    {"Help", "mbHelp", "mrHelp", "&Help", "&Help"},
+    {"Yes", "mbYes", "mrYes", "&Yes", "&Yes", "&Yes"},
+    {"No", "mbNo", "mrNo", "&No", "&No", "&No"},
+    {"OK", "mbOK", "mrOK", "OK", "&OK", "&OK"},
+    {"Cancel", "mbCancel", "mrCancel", "Cancel", "&Cancel", "Cancel"},
+    {"Abort", "mbAbort", "mrAbort", "&Abort", "Abort", "Abort"},
+    {"Retry", "mbRetry", "mrRetry", "&Retry", "&Retry", "&Retry"},
+    {"Ignore", "mbIgnore", "mrIgnore", "&Ignore", "&Ignore", "&Ignore"},
+    {"All", "mbAll", "mrAll", "&All", "&All", "&All"},
+    {"No To All", "mbNoToAll", "mrNoToAll", "N&o to All", "No to all", "No to all"},
+    {"Yes To All", "mbYesToAll", "mrYesToAll", "Yes to &All", "Yes to &All", "Yes to &All"},
+    {"Help", "mbHelp", "mrHelp", "&Help", "&Help", "&Help"},
 }};
 
 inline constexpr std::size_t DialogButtonCount = DialogButtons.size();

@@ -12,7 +12,23 @@ enum class DialogLook {
     TaskDialog,  // Windows' task dialog, as the VCL shows it with runtime themes
     ClassicForm, // the VCL's own message form
     LazarusForm, // the LCL's dialog with its GTK2 widget set
+    LazarusQt,   // the LCL's Qt5 and Qt6 widget sets: Qt's own message box
 };
+
+// Whether a look's programs are built with the LCL, so that their code is Lazarus code: captions
+// through QuestionDlg, no mrHelp, the default as MessageDlg's fifth argument.
+inline constexpr bool IsLazarusLook(DialogLook look)
+{
+    switch (look) {
+    case DialogLook::TaskDialog:
+    case DialogLook::ClassicForm:
+        return false;
+    case DialogLook::LazarusForm:
+    case DialogLook::LazarusQt:
+        return true;
+    }
+    return false;
+}
 
 // The picture a dialog shows beside its text.
 enum class DialogSign { None, Question, Error, Information, Warning };
@@ -31,6 +47,8 @@ inline constexpr TypeSigns ConfirmationWarns{Warning, None, Error, Information, 
 inline constexpr TypeSigns WarningAndErrorOnly{None, None, Error, None, Warning};
 // GTK's message dialog shows the information sign for a custom one.
 inline constexpr TypeSigns Lazarus{Question, Information, Error, Information, Warning};
+// The LCL gives Qt's message box no icon for a custom one.
+inline constexpr TypeSigns LazarusQt{Question, None, Error, Information, Warning};
 } // namespace Signs
 
 // A compiler and library the code is written for, and the dialog its programs show.
@@ -45,7 +63,7 @@ struct DialogTarget
 };
 
 // The VCL takes captions from 10.4 on (MessageDlg's sixth argument); the LCL through QuestionDlg.
-inline constexpr std::array<DialogTarget, 9> DialogTargets{{
+inline constexpr std::array<DialogTarget, 10> DialogTargets{{
     {"Delphi 12 and later", DialogLook::TaskDialog, Signs::WarningAndErrorOnly, true, true, true},
     {"Delphi 11.3", DialogLook::TaskDialog, Signs::ConfirmationWarns, true, true, true},
     {"Delphi 10.4 to 11.2", DialogLook::TaskDialog, Signs::TaskDialog, true, true, true},
@@ -54,8 +72,15 @@ inline constexpr std::array<DialogTarget, 9> DialogTargets{{
     {"Delphi before 2007", DialogLook::ClassicForm, Signs::Classic, false, false, false},
     {"Delphi 10.4 and later, VCL style", DialogLook::ClassicForm, Signs::Classic, true, true, true},
     {"Delphi XE2 to 10.3, VCL style", DialogLook::ClassicForm, Signs::Classic, true, true, false},
-    {"Lazarus", DialogLook::LazarusForm, Signs::Lazarus, false, true, true},
+    {"Lazarus, GTK2", DialogLook::LazarusForm, Signs::Lazarus, false, true, true},
+    {"Lazarus, Qt5 or Qt6", DialogLook::LazarusQt, Signs::LazarusQt, false, true, true},
 }};
+
+// Whether code for the target is Lazarus code.
+inline constexpr bool IsLazarusCode(const DialogTarget& target)
+{
+    return IsLazarusLook(target.look);
+}
 
 // What a look's dialog does with its buttons and keys.
 struct LookAnswers
@@ -84,6 +109,10 @@ inline constexpr LookAnswers TaskDialogAnswers{AnswerOrders::Vcl, {}, false, fal
 inline constexpr LookAnswers ClassicFormAnswers{AnswerOrders::Vcl, AnswerOrders::VclEscape, false,
                                                 false};
 inline constexpr LookAnswers LazarusFormAnswers{AnswerOrders::Lcl, {}, true, true};
+// The LCL finds the default and adds OK to a lone Help before it hands the buttons to Qt; Escape
+// and the close box cancel, through Cancel where it is shown and the LCL's own filter where it is
+// not, and Help closes the box as any of its buttons does, with no result.
+inline constexpr LookAnswers LazarusQtAnswers{AnswerOrders::Lcl, {}, true, true};
 
 inline constexpr const LookAnswers& AnswersOf(DialogLook look)
 {
@@ -94,6 +123,8 @@ inline constexpr const LookAnswers& AnswersOf(DialogLook look)
         return ClassicFormAnswers;
     case DialogLook::LazarusForm:
         return LazarusFormAnswers;
+    case DialogLook::LazarusQt:
+        return LazarusQtAnswers;
     }
     return ClassicFormAnswers;
 }

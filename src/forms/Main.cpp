@@ -43,6 +43,13 @@ namespace {
 // start. It is kept by caption, so that it survives rows added to the table.
 const QString TargetSetting = QStringLiteral("target");
 
+// A target's caption as an earlier version kept it: "Lazarus" was the LCL's GTK2 dialog before
+// its Qt one was added.
+QString currentCaption(const QString& remembered)
+{
+    return remembered == QLatin1String("Lazarus") ? QStringLiteral("Lazarus, GTK2") : remembered;
+}
+
 // Under the program's name alone, "Brevane.conf" in the user's configuration folder; with no
 // organization name Qt would file it under "Unknown Organization".
 QString settingsName()
@@ -188,8 +195,8 @@ void TForm1::FormCreate()
 
 void TForm1::rememberedTarget()
 {
-    const int remembered =
-        ui->ComboBox1->findText(QSettings(settingsName()).value(TargetSetting).toString());
+    const int remembered = ui->ComboBox1->findText(
+        currentCaption(QSettings(settingsName()).value(TargetSetting).toString()));
     if (remembered >= 0)
         ui->ComboBox1->setCurrentIndex(remembered);
 }

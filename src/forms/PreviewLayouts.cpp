@@ -391,3 +391,13 @@ void LayOutLazarusDialog(const PreviewParts& parts)
                                            RowAlignment::Right, margin, width - margin, buttonTop);
     parts.dialog.setFixedSize(width, buttonTop + rowsHeight + margin);
 }
+
+void WearQtDefaultStyle(QDialog& dialog)
+{
+    QStyle* fusion = sharedStyle(QStringLiteral("Fusion"));
+    dialog.setStyle(fusion);
+    for (QWidget* child : dialog.findChildren<QWidget*>())
+        child->setStyle(fusion);
+    dialog.setPalette(fusion->standardPalette());
+    dialog.setFont(QGuiApplication::font());
+}

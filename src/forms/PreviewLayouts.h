@@ -29,3 +29,7 @@ void LayOutTaskDialog(const PreviewParts& parts);
 
 // The LCL's dialog under its GTK2 widget set.
 void LayOutLazarusDialog(const PreviewParts& parts);
+
+// A program that sets no style of its own, as the LCL's Qt programs: Qt's Fusion in its standard
+// palette and the default font, whatever Brevane itself wears.
+void WearQtDefaultStyle(QDialog& dialog);

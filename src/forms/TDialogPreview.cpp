@@ -2,14 +2,17 @@
 
 #include "DialogAnswers.h"
 #include "DialogCodeGenerator.h"
+#include "LclQtMessageBox.h"
 #include "PreviewLayouts.h"
 #include "TWrappingEditor.h"
 #include "Utf8Text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -24,7 +27,7 @@ struct LookRules
     bool rightToLeft;          // the buttons stand in the table's order from the right
     bool accessKeysWithoutAlt; // as in a dialog without an edit control
     std::vector<std::pair<std::size_t, QStyle::StandardPixmap>> buttonImages;
-    void (*layOut)(const PreviewParts&);
+    void (*layOut)(const PreviewParts&); // none: Qt's own message box lays the dialog out
 };
 
 namespace {
@@ -61,6 +64,15 @@ const LookRules lazarusForm{
     .layOut = LayOutLazarusDialog,
 };
 
+const LookRules lazarusQt{
+    .title = &DialogType::lclTitle,
+    .untitledTakesProgramName = true,
+    .rightToLeft = false,
+    .accessKeysWithoutAlt = false,
+    .buttonImages = {},
+    .layOut = nullptr,
+};
+
 const LookRules& rulesFor(const DialogDescription& description)
 {
     switch (TargetOf(description).look) {
@@ -70,6 +82,8 @@ const LookRules& rulesFor(const DialogDescription& description)
         return classicForm;
     case DialogLook::LazarusForm:
         return lazarusForm;
+    case DialogLook::LazarusQt:
+        return lazarusQt;
     }
     return classicForm;
 }
@@ -136,12 +150,22 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
 {
     if (description.DialogTypeIndex < 0 || description.DialogTypeIndex >= int(DialogTypes.size()))
         throw std::invalid_argument("There is no dialog type to preview");
-    const DialogTarget& target = DialogTargets[description.TargetIndex];
     const std::string_view title = DialogTypes[description.DialogTypeIndex].*rules.title;
     setWindowTitle(title.empty() && rules.untitledTakesProgramName
                        ? QGuiApplication::applicationDisplayName()
                        : FromUtf8(title));
 
+    const QString shown = QString::fromStdString(DisplayedMessage(description.MessageLines))
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    escape = EscapeAnswerOf(description);
+    if (rules.layOut)
+        layOutForm(description, shown);
+    else
+        showMessageBox(description, shown);
+}
+
+void TDialogPreview::layOutForm(const DialogDescription& description, const QString& shown)
+{
     auto* text = new TWrappingEditor(this);
     text->setFrameShape(QFrame::NoFrame);
     text->setReadOnly(true);
@@ -150,8 +174,6 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
     text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->document()->setDocumentMargin(0);
-    const QString shown = QString::fromStdString(DisplayedMessage(description.MessageLines))
-                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text->setPlainText(inShownPieces(shown));
 
     addButtons(description);
@@ -163,16 +185,32 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
     if (rules.rightToLeft)
         std::reverse(shownButtons.begin(), shownButtons.end());
 
-    const char* sign = signPicture(target.signs[description.DialogTypeIndex]);
+    const char* sign = signPicture(TargetOf(description).signs[description.DialogTypeIndex]);
     rules.layOut(
         {*this, *text, shown, sign ? QPixmap(QString::fromLatin1(sign)) : QPixmap(), shownButtons});
+}
+
+void TDialogPreview::showMessageBox(const DialogDescription& description, const QString& shown)
+{
+    QMessageBox* box = MakeLclQtMessageBox(description, inShownPieces(shown), this, buttons);
+    boxDefault = box->defaultButton();
+    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+        if (buttons[i])
+            connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
+    }
+    WearQtDefaultStyle(*this);
+    // Before the box's own handling, which would press a button of Qt's choice.
+    box->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(box);
 }
 
 void TDialogPreview::addButtons(const DialogDescription& description)
 {
     const std::array<bool, DialogButtonCount> shown = ShownButtons(description);
     const std::optional<std::size_t> defaultButton = DefaultButtonOf(description);
-    escape = EscapeAnswerOf(description);
 
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (!shown[i])
@@ -191,6 +229,19 @@ void TDialogPreview::addButtons(const DialogDescription& description)
                                          [](QPushButton* b) { return b != nullptr; });
                first != buttons.end()) {
         (*first)->setFocus();
+    }
+}
+
+void TDialogPreview::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // Shown, a dialog without a default of its own makes the button after the focus its default;
+    // the box inside is no window, so its own choice is put back.
+    if (visible && boxDefault) {
+        for (QPushButton* button : buttons) {
+            if (button)
+                button->setDefault(button == boxDefault);
+        }
     }
 }
 
@@ -213,11 +264,28 @@ void TDialogPreview::reject()
     QDialog::reject();
 }
 
+void TDialogPreview::answerEscape()
+{
+    if (escape.cancels)
+        reject();
+    else if (escape.button)
+        buttons[*escape.button]->click();
+}
+
+bool TDialogPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        answerEscape();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TDialogPreview::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && !escape.cancels) {
-        if (escape.button)
-            buttons[*escape.button]->click();
+        answerEscape();
         event->accept();
         return;
     }

@@ -26,18 +26,24 @@ public:
 
     // Escape and the close box: a dialog closed with no button to answer gives mrCancel.
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void layOutForm(const DialogDescription& description, const QString& shown);
+    void showMessageBox(const DialogDescription& description, const QString& shown);
     void addButtons(const DialogDescription& description);
+    void answerEscape();
     void answerWith(std::size_t button);
     void pressAccessKey(QKeyEvent* event);
 
     const LookRules& rules;
     const LookAnswers& answers;
     std::array<QPushButton*, DialogButtonCount> buttons{}; // null where not shown
+    QPushButton* boxDefault = nullptr;                     // in Qt's message box
     EscapeAnswer escape;
     QString answerName;
 };

@@ -56,6 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "Escape and close: mrCancel"},
         AnswerCase{"LazarusAddsOkToALoneHelp",
                    forTarget(describe({}, Information, {Help}, false), Lazarus), OK,
+                   "Escape and close: mrCancel"},
+        // Qt would press a lone OK on Escape; the LCL's filter cancels first.
+        AnswerCase{"LazarusQtCancelsALoneOk",
+                   forTarget(describe({}, Information, {OK}, false), LazarusQt), OK,
+                   "Escape and close: mrCancel"},
+        AnswerCase{"LazarusQtRetryBeforeAbort",
+                   forTarget(describe({}, Error, {Abort, Retry, Ignore}, false), LazarusQt),
+                   Retry, "Escape and close: mrCancel"},
+        AnswerCase{"LazarusQtAddsOkToALoneHelp",
+                   forTarget(describe({}, Information, {Help}, false), LazarusQt), OK,
                    "Escape and close: mrCancel"}),
     NamedCase());
 
@@ -68,10 +78,20 @@ TEST(ShownCaption, OwnCaptionWhereTheTargetTakesItOtherwiseTheLooksOwn)
     EXPECT_EQ(ShownCaption(forTarget(described, Lazarus), Yes), "&Save");
     EXPECT_EQ(ShownCaption(forTarget(described, DelphiXE2), Yes), "&Yes");
     EXPECT_EQ(ShownCaption(forTarget(described, DelphiStyled104), Yes), "&Save");
+    EXPECT_EQ(ShownCaption(forTarget(described, LazarusQt), Yes), "&Save");
+}
+
+// GTK2 shows its own stock caption for Cancel; the Qt widget set shows the LCL's.
+TEST(ShownCaption, EachLazarusLookItsOwnCancel)
+{
+    const DialogDescription described = describe({}, Information, {OK, Cancel}, false);
+    EXPECT_EQ(ShownCaption(forTarget(described, Lazarus), Cancel), "&Cancel");
+    EXPECT_EQ(ShownCaption(forTarget(described, LazarusQt), Cancel), "Cancel");
+    EXPECT_EQ(ShownCaption(forTarget(described, LazarusQt), OK), "&OK");
 }
 
 TEST(Answers, TargetPastTheTableIsRejected)
 {
-    EXPECT_THROW(EscapeSummary(forTarget(describe({}, Information, {OK}, false), Target(9))),
+    EXPECT_THROW(EscapeSummary(forTarget(describe({}, Information, {OK}, false), Target(99))),
                  std::invalid_argument);
 }

@@ -31,11 +31,11 @@ bool lacksHelpResult(const DialogTarget& t)
 }
 bool isLazarus(const DialogTarget& t)
 {
-    return t.look == DialogLook::LazarusForm;
+    return IsLazarusCode(t);
 }
 bool isDelphi(const DialogTarget& t)
 {
-    return t.look != DialogLook::LazarusForm;
+    return !IsLazarusCode(t);
 }
 bool delphiWithCaptions(const DialogTarget& t)
 {
@@ -260,6 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                          {Yes, No, Cancel}, true),
                                                 {{Yes, "Save"}, {No, "Don't Save"}}),
                                    newestTarget(isLazarus), Cancel)},
+        // Both Lazarus targets write it; the chosen one stays.
+        HandWrittenCase{"QuestionDlgKeepsTheQtTarget",
+                        "QuestionDlg ('', 'x', mtWarning, [mrOK, 'Go', mrCancel], 0)", LazarusQt,
+                        withTarget(withCaptions(describe({"x"}, Warning, {OK, Cancel}, false),
+                                                {{OK, "Go"}}),
+                                   LazarusQt)},
         HandWrittenCase{"QuestionDlgCaptionsAsWrittenOrDefaultFirst",
                         "QuestionDlg ('', 'x', mtWarning, [mrOK, 'IsDefault', '&OK', mrAbort, "
                         "'Stop' + ' now'], 0)",

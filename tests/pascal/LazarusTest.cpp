@@ -13,27 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The LCL's units with its GTK2 widget set and the utilities they use, from the first Lazarus
-// version installed.
-std::vector<fs::path> lclUnitFolders()
-{
-    const fs::path lazarus("/usr/lib/lazarus");
-    std::error_code absent;
-    for (const fs::directory_entry& version : fs::directory_iterator(lazarus, absent)) {
-        const fs::path units = version.path() / "lcl" / "units";
-        if (!fs::is_directory(units))
-            continue;
-        for (const fs::directory_entry& platform : fs::directory_iterator(units)) {
-            if (!fs::is_directory(platform.path() / "gtk2"))
-                continue;
-            return {platform.path(), platform.path() / "gtk2",
-                    version.path() / "components" / "lazutils" / "lib" /
-                        platform.path().filename()};
-        }
-    }
-    return {};
-}
-
 std::string lclProgram(const Lines& code)
 {
     std::string text =
@@ -47,7 +26,7 @@ class LclCompiles : public testing::TestWithParam<
                         std::tuple<std::pair<const char*, DialogDescription>, PascalMode>>
 {
 protected:
-    static void SetUpTestSuite() { units_ = lclUnitFolders(); }
+    static void SetUpTestSuite() { units_ = LclUnitFolders("gtk2"); }
 
     Compilation check(const std::string& program) const
     {
@@ -72,7 +51,7 @@ TEST_P(LclCompiles, TheCodeWrittenForLazarus)
 // The test above proves something only if the LCL refuses what Lazarus lacks.
 TEST(LclRefuses, AHelpBranch)
 {
-    const std::vector<fs::path> units = lclUnitFolders();
+    const std::vector<fs::path> units = LclUnitFolders("gtk2");
     ASSERT_FALSE(units.empty());
     TFreePascal compiler;
     TTemporaryFolder folder;

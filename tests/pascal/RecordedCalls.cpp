@@ -72,7 +72,7 @@ std::vector<std::string> TypedLinesOf(const std::string& value)
 
 std::map<int, std::string> PassedCaptions(const DialogDescription& read)
 {
-    const bool questionDlg = TargetOf(read).look == DialogLook::LazarusForm;
+    const bool questionDlg = IsLazarusCode(TargetOf(read));
     std::map<int, std::string> captions;
     for (std::size_t b = 0; b < DialogButtonCount; ++b) {
         if (questionDlg ? !read.Captions[b].empty()

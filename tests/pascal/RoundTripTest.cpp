@@ -109,7 +109,7 @@ std::vector<DialogRun> runsFor(const DialogDescription& description)
 
 bool questionDlg(const DialogDescription& description)
 {
-    return targetOf(description).look == DialogLook::LazarusForm && HasOwnCaptions(description);
+    return IsLazarusCode(targetOf(description)) && HasOwnCaptions(description);
 }
 
 // Captioned MessageDlg always names its default: the dialog's own choice, or its first button.
@@ -254,8 +254,7 @@ protected:
         if (!target.takesDefaultButton)
             defines.push_back("NO_DEFAULT_BUTTON");
         if (target.takesCaptions)
-            defines.push_back(target.look == DialogLook::LazarusForm ? "QUESTION_DLG"
-                                                                     : "CUSTOM_CAPTIONS");
+            defines.push_back(IsLazarusCode(target) ? "QUESTION_DLG" : "CUSTOM_CAPTIONS");
         auto compiler = compilers_.find(defines);
         if (compiler == compilers_.end()) {
             auto made = std::make_unique<TFreePascal>(defines);

@@ -21,7 +21,8 @@ enum Target {
     DelphiBefore2007,
     DelphiStyled104,
     DelphiStyled,
-    Lazarus
+    Lazarus, // GTK2
+    LazarusQt
 };
 
 using Lines = std::vector<std::string>;

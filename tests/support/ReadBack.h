@@ -57,7 +57,7 @@ inline Lines typedLines(const Lines& lines)
 inline DialogDescription expressedBy(const DialogDescription& written)
 {
     const DialogTarget& target = DialogTargets[written.TargetIndex];
-    const bool lazarus = target.look == DialogLook::LazarusForm;
+    const bool lazarus = IsLazarusCode(target);
     const bool captioned = HasOwnCaptions(written);
     DialogDescription expressed = written;
     expressed.MessageLines = typedLines(written.MessageLines);

@@ -1,6 +1,6 @@
 // Saves the pictures of the README: the main window with a dialog described and its code
-// generated, the preview of that dialog in three looks, the captions dialog and a preview with
-// the captions given there, and the About box. The window runs on a
+// generated, the preview of that dialog in three looks, the captions dialog and previews with
+// the captions given there in both Lazarus looks, and the About box. The window runs on a
 // private X server, as the program starts it, and is driven as a user would drive it, each
 // control found by its name.
 //
@@ -125,7 +125,7 @@ void saveScreenshots(const QDir& output)
                 output.filePath(QStringLiteral("preview-task-dialog.png")));
     savePreview(&form, QStringLiteral("Delphi before 2007"), QStringLiteral("Confirm"),
                 output.filePath(QStringLiteral("preview-classic-form.png")));
-    savePreview(&form, QStringLiteral("Lazarus"), QStringLiteral("Confirmation"),
+    savePreview(&form, QStringLiteral("Lazarus, GTK2"), QStringLiteral("Confirmation"),
                 output.filePath(QStringLiteral("preview-lazarus.png")));
 
     // Captions of the program's own, given in the dialog of "Captions...", for Lazarus.
@@ -147,8 +147,10 @@ void saveScreenshots(const QDir& output)
     if (!captions.wasAnswered())
         throw std::runtime_error("Captions... showed no dialog");
     click(&form, "Button2");
-    savePreview(&form, QStringLiteral("Lazarus"), QStringLiteral("Confirmation"),
+    savePreview(&form, QStringLiteral("Lazarus, GTK2"), QStringLiteral("Confirmation"),
                 output.filePath(QStringLiteral("preview-captions.png")));
+    savePreview(&form, QStringLiteral("Lazarus, Qt5 or Qt6"), QStringLiteral("Confirmation"),
+                output.filePath(QStringLiteral("preview-lazarus-qt-captions.png")));
 
     click(&form, "Button6");
     save(&about, output.filePath(QStringLiteral("about-box.png")));

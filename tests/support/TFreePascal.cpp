@@ -18,6 +18,26 @@ QString modeOption(PascalMode mode)
 
 } // namespace
 
+std::vector<std::filesystem::path> LclUnitFolders(const std::string& widgetSet)
+{
+    namespace fs = std::filesystem;
+    const fs::path lazarus("/usr/lib/lazarus");
+    std::error_code absent;
+    for (const fs::directory_entry& version : fs::directory_iterator(lazarus, absent)) {
+        const fs::path units = version.path() / "lcl" / "units";
+        if (!fs::is_directory(units))
+            continue;
+        for (const fs::directory_entry& platform : fs::directory_iterator(units)) {
+            if (!fs::is_directory(platform.path() / widgetSet))
+                continue;
+            return {platform.path(), platform.path() / widgetSet,
+                    version.path() / "components" / "lazutils" / "lib" /
+                        platform.path().filename()};
+        }
+    }
+    return {};
+}
+
 TFreePascal::TFreePascal(std::vector<std::string> unitDefines)
 {
     for (const std::string& symbol : unitDefines)
@@ -31,12 +51,15 @@ Compilation TFreePascal::compileUnit(const std::filesystem::path& source) const
 }
 
 Compilation TFreePascal::compileProgram(const std::string& name, const std::string& text,
-                                        const std::filesystem::path& folder, PascalMode mode) const
+                                        const std::filesystem::path& folder, PascalMode mode,
+                                        const std::vector<std::filesystem::path>& unitFolders) const
 {
     const std::filesystem::path source = writeSource(name, text, folder);
+    QStringList arguments{modeOption(mode), QStringLiteral("-Fu") + pathText(units_.path())};
+    for (const std::filesystem::path& unitFolder : unitFolders)
+        arguments.append(QStringLiteral("-Fu") + pathText(unitFolder));
     Compilation compilation =
-        run({modeOption(mode), QStringLiteral("-Fu") + pathText(units_.path()),
-             QStringLiteral("-FE") + pathText(folder), pathText(source)});
+        run(arguments + QStringList{QStringLiteral("-FE") + pathText(folder), pathText(source)});
     compilation.executable = folder / name;
     if (compilation.succeeded && !std::filesystem::exists(compilation.executable)) {
         compilation.succeeded = false;

@@ -25,6 +25,10 @@ inline std::string InModeName(PascalMode mode)
     return mode == PascalMode::Delphi ? "InDelphiMode" : "InObjFpcMode";
 }
 
+// The folders of the LCL's units with the given widget set ("gtk2", "qt5") and of the utilities
+// they use, from the first Lazarus version installed that has it; empty where none has.
+std::vector<std::filesystem::path> LclUnitFolders(const std::string& widgetSet);
+
 // Free Pascal, found on PATH. Units it compiles, with the given symbols defined, are kept for the
 // programs that follow, so a unit they share is compiled once.
 class TFreePascal
@@ -34,10 +38,11 @@ public:
 
     Compilation compileUnit(const std::filesystem::path& source) const;
 
-    // Writes the program text to folder and compiles it there.
+    // Writes the program text to folder and compiles it there, with the units of unitFolders.
     Compilation compileProgram(const std::string& name, const std::string& text,
                                const std::filesystem::path& folder,
-                               PascalMode mode = PascalMode::Delphi) const;
+                               PascalMode mode = PascalMode::Delphi,
+                               const std::vector<std::filesystem::path>& unitFolders = {}) const;
 
     // Compiles the program text against the units in unitFolders without linking it: whether
     // it compiles, not what it does.

@@ -96,9 +96,10 @@ TEST_F(LabelledLists, AreNamedByTheirLabels)
     }
     // The name stays as the entry changes.
     QComboBox* targets = control<QComboBox>("ComboBox1");
-    ChooseInList(targets, "Lazarus");
+    ChooseInList(targets, "Lazarus, GTK2");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(targets)->text(QAccessible::Name), "Code for");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(targets)->text(QAccessible::Value), "Lazarus");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(targets)->text(QAccessible::Value),
+              "Lazarus, GTK2");
 }
 
 using KeyboardUse = TWindowFixture;

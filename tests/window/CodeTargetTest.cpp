@@ -78,7 +78,7 @@ TEST_F(CodeTarget, ATargetWithoutTheArgumentLeavesTheChoiceToTheDialog)
     ChooseInList(targets(), "Delphi before 2007");
     EXPECT_FALSE(defaults()->isEnabled());
     EXPECT_EQ(defaults()->currentText(), "Automatic");
-    ChooseInList(targets(), "Lazarus");
+    ChooseInList(targets(), "Lazarus, GTK2");
     EXPECT_TRUE(defaults()->isEnabled());
     EXPECT_EQ(defaults()->currentText(), "Automatic");
 }
@@ -113,7 +113,14 @@ const TargetCode targetCodes[] = {
      "Case MessageDlg ('Delete the file?', \nmtInformation, [mbOK, mbHelp], 0) of \n"
      "  mrOK:\n    begin\n    end;\n  mrHelp:\n    begin\n    end;\nend;\n"},
     {"NoHelpBranchInLazarus",
-     "Lazarus",
+     "Lazarus, GTK2",
+     {3, 11},
+     "OK",
+     true,
+     "Case MessageDlg ('Delete the file?', \nmtInformation, [mbOK, mbHelp], 0, mbOK) of \n"
+     "  mrOK:\n    begin\n    end;\nend;\n"},
+    {"NoHelpBranchInLazarusQt",
+     "Lazarus, Qt5 or Qt6",
      {3, 11},
      "OK",
      true,
@@ -151,7 +158,7 @@ TEST_F(CodeTarget, ChoicesActAtTheNextGenerate)
     check({1, 2, 11});
     click("CheckBox14");
     const QString before = generated();
-    ChooseInList(targets(), "Lazarus");
+    ChooseInList(targets(), "Lazarus, GTK2");
     ChooseInList(defaults(), "Yes");
     EXPECT_EQ(memo("Memo2")->toPlainText(), before);
     EXPECT_NE(generated(), before);
@@ -229,19 +236,27 @@ protected:
 
 const CaptionedCode captionedCodes[] = {
     {"LazarusQuestionDlg",
-     "Lazarus",
+     "Lazarus, GTK2",
      {1, 2, 4},
      "Automatic",
      {{Qt::Key_Y, "Save"}, {Qt::Key_N, "Don't Save"}},
      "QuestionDlg ('', 'Delete the file?', \n"
      "mtInformation, [mrYes, 'Save', mrNo, 'Don''t Save', mrCancel], 0);\n"},
     {"LazarusDefault",
-     "Lazarus",
+     "Lazarus, GTK2",
      {1, 2},
      "No",
      {{Qt::Key_N, "&Keep"}},
      "QuestionDlg ('', 'Delete the file?', \n"
      "mtInformation, [mrYes, mrNo, '&Keep', 'IsDefault'], 0);\n"},
+    // The Qt widget set's target writes the same Lazarus code.
+    {"LazarusQtDefault",
+     "Lazarus, Qt5 or Qt6",
+     {1, 2, 4},
+     "Cancel",
+     {{Qt::Key_Y, "Save"}},
+     "QuestionDlg ('', 'Delete the file?', \n"
+     "mtInformation, [mrYes, 'Save', mrNo, mrCancel, 'IsDefault'], 0);\n"},
     {"Delphi12SixArguments",
      "Delphi 12 and later",
      {1, 2},
@@ -317,7 +332,7 @@ TEST_F(OwnCaptions, TargetsWithoutCaptionsDisableTheCommandAndSayWhy)
     EXPECT_TRUE(button("Button12")->toolTip().contains("Delphi XE2 to 10.3 takes no captions"))
         << button("Button12")->toolTip().toStdString();
     EXPECT_EQ(generated(), "MessageDlg ('x', \nmtInformation, [mbYes, mbNo], 0);\n");
-    ChooseInList(targets(), "Lazarus");
+    ChooseInList(targets(), "Lazarus, GTK2");
     EXPECT_TRUE(button("Button12")->isEnabled());
     EXPECT_EQ(generated(), "QuestionDlg ('', 'x', \nmtInformation, [mrYes, 'Save', mrNo], 0);\n");
 }
@@ -326,7 +341,7 @@ TEST_F(OwnCaptions, HelpWithCaptionsInLazarusIsAClearError)
 {
     QTest::keyClicks(messageEditor(), "x");
     check({3, 11});
-    ChooseInList(targets(), "Lazarus");
+    ChooseInList(targets(), "Lazarus, GTK2");
     typeCaptions({{Qt::Key_K, "Fine"}});
     EXPECT_EQ(errorShownBy("Button2"),
               "The LCL's QuestionDlg, which gives buttons their own captions, has no Help button: "
@@ -346,7 +361,8 @@ const EscapeLine escapeLines[] = {
     {"ClassicFormNo", "Delphi before 2007", {1, 2}, "Escape: mrNo, close: mrCancel"},
     {"ClassicFormCancel", "Delphi XE2 to 10.3, VCL style", {1, 2, 4}, "Escape and close: mrCancel"},
     {"ClassicFormNothing", "Delphi before 2007", {5, 6, 7}, "Escape: nothing, close: mrCancel"},
-    {"Lazarus", "Lazarus", {1, 2}, "Escape and close: mrCancel"},
+    {"Lazarus", "Lazarus, GTK2", {1, 2}, "Escape and close: mrCancel"},
+    {"LazarusQt", "Lazarus, Qt5 or Qt6", {1, 2, 4}, "Escape and close: mrCancel"},
 };
 
 class EscapeLines : public CodeTarget, public testing::WithParamInterface<EscapeLine>
@@ -380,15 +396,24 @@ TEST_F(CodeTarget, EscapeLineChangesWithTheTargetAndTheBoxes)
 // The target is the one choice kept between runs, in the test run's own settings.
 TEST_F(CodeTarget, TheChosenTargetIsThereAtTheNextStart)
 {
-    ChooseInList(targets(), "Lazarus");
+    ChooseInList(targets(), "Lazarus, GTK2");
     form->close();
     form = std::make_unique<TForm1>(launcher);
-    EXPECT_EQ(targets()->currentText(), "Lazarus");
+    EXPECT_EQ(targets()->currentText(), "Lazarus, GTK2");
 
     const QSettings settings(QCoreApplication::applicationName());
     EXPECT_EQ(settings.fileName(),
               QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Brevane.conf"));
     EXPECT_EQ(settings.allKeys(), QStringList{"target"});
+}
+
+// "Lazarus" was the GTK2 dialog's caption before the Qt one came.
+TEST_F(CodeTarget, ARememberedLazarusOpensAsItsGtk2Dialog)
+{
+    QSettings(QCoreApplication::applicationName()).setValue("target", "Lazarus");
+    form->close();
+    form = std::make_unique<TForm1>(launcher);
+    EXPECT_EQ(targets()->currentText(), "Lazarus, GTK2");
 }
 
 TEST_F(CodeTarget, ATargetNoLongerListedStartsWithTheFirst)

@@ -422,6 +422,9 @@ const AccessKey accessKeys[] = {
     {"LazarusLetterAloneDoesNothing", Lazarus, Qt::Key_I, Qt::NoModifier, false, "mrCancel"},
     {"LazarusLetterWithAlt", Lazarus, Qt::Key_I, Qt::AltModifier, true, "mrIgnore"},
     {"LazarusEnterPressesTheDefault", Lazarus, Qt::Key_Return, Qt::NoModifier, true, "mrYes"},
+    {"LazarusQtLetterAloneDoesNothing", LazarusQt, Qt::Key_I, Qt::NoModifier, false, "mrCancel"},
+    {"LazarusQtLetterWithAlt", LazarusQt, Qt::Key_I, Qt::AltModifier, true, "mrIgnore"},
+    {"LazarusQtEnterPressesTheDefault", LazarusQt, Qt::Key_Return, Qt::NoModifier, true, "mrYes"},
 };
 
 class PreviewKeys : public TWindowFixture, public testing::WithParamInterface<AccessKey>
@@ -454,6 +457,46 @@ TEST_P(PreviewKeys, AccessKeysAndEnter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PreviewKeys, testing::ValuesIn(accessKeys), NamedCase());
+
+// The LCL's Qt dialog is Qt's own message box, with the LCL's hold on Escape.
+struct QtBoxAnswer : NamedRow
+{
+    DialogDescription description;
+    std::function<void(TDialogPreview*)> act;
+    const char* result;
+};
+
+const QtBoxAnswer qtBoxAnswers[] = {
+    // Qt alone would press a lone OK.
+    {"EscapeCancelsALoneOk", forTarget(describe({"x"}, Information, {OK}, false), LazarusQt),
+     [](TDialogPreview*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+     "mrCancel"},
+    {"EnterPressesTheButtonTabbedTo",
+     forTarget(describe({"x"}, Confirmation, {Yes, No}, false), LazarusQt),
+     [](TDialogPreview* shown) {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         EXPECT_EQ(QApplication::focusWidget(), captioned(shown, "&No"));
+         EXPECT_TRUE(captioned(shown, "&No")->isDefault());
+         EXPECT_FALSE(captioned(shown, "&Yes")->isDefault());
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+     },
+     "mrNo"},
+    {"HelpClosesWithNoResult",
+     forTarget(describe({"x"}, Information, {OK, Help}, false), LazarusQt),
+     [](TDialogPreview* shown) { captioned(shown, "&Help")->click(); }, "mrNone"},
+};
+
+class QtBoxAnswers : public TWindowFixture, public testing::WithParamInterface<QtBoxAnswer>
+{
+};
+
+TEST_P(QtBoxAnswers, AsTheLclWiresThem)
+{
+    TDialogPreview preview(GetParam().description, form.get());
+    EXPECT_EQ(runPreview(preview, GetParam().act), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QtBoxAnswers, testing::ValuesIn(qtBoxAnswers), NamedCase());
 
 // The main window's "Preview" command, its text and its result.
 class PreviewCommand : public TWindowFixture
@@ -707,7 +750,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PreviewCancelled, testing::ValuesIn(cancels), 
 TEST_F(PreviewCommand, ShowsTheChosenTargetsDialogWithTheChosenDefault)
 {
     choose({Yes, No, Help});
-    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus");
+    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus, GTK2");
     ChooseInList(control<QComboBox>("ComboBox2"), "No");
     QString title;
     QString defaultButton;

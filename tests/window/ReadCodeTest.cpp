@@ -81,7 +81,7 @@ TEST_F(ReadCode, ADelphiCallSetsTheInputZoneAndIsWrittenForLazarus)
     EXPECT_EQ(control<QComboBox>("ComboBox1")->currentIndex(), 0);
 
     // The walk down the list passes a target without default buttons, which drops the choice.
-    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus");
+    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus, GTK2");
     ChooseInList(control<QComboBox>("ComboBox2"), "Cancel");
     EXPECT_EQ(generated(), "Case MessageDlg ('Save changes to ''notes.txt''?'\n"
                            " + #13#10 + 'They are lost otherwise.', mtConfirmation, "
@@ -161,7 +161,7 @@ TEST_P(ReadCodeRefuses, AndTheInputZoneKeepsWhatItHeld)
     QTest::keyClicks(messageEditor(), "Don't lose me");
     click("CheckBox1");
     click("CheckBox14");
-    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus");
+    ChooseInList(control<QComboBox>("ComboBox1"), "Lazarus, GTK2");
     const QString before = inputZone();
 
     pasteCode(GetParam().code);
@@ -234,7 +234,7 @@ TEST_F(ReadCodeCaptions, SixArgumentMessageDlgThenQuestionDlg)
         "UTF8Encode('Don''t savé שלום 😀'), 'IsDefault', "
         "mrCancel], 0);\n";
     readCall(questionDlg);
-    EXPECT_EQ(control<QComboBox>("ComboBox1")->currentText(), "Lazarus");
+    EXPECT_EQ(control<QComboBox>("ComboBox1")->currentText(), "Lazarus, GTK2");
     EXPECT_EQ(control<QComboBox>("ComboBox2")->currentText(), "No");
     EXPECT_EQ(escapeLine(), "Escape and close: mrCancel");
     EXPECT_EQ(captionFields(), (QStringList{"Yes caption: Save", "No caption: Don't savé שלום 😀",
