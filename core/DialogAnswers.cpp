@@ -57,16 +57,7 @@ bool HasOwnCaptions(const DialogDescription& description)
 
 std::string_view StandardCaption(DialogLook look, std::size_t button)
 {
-    switch (look) {
-    case DialogLook::TaskDialog:
-    case DialogLook::ClassicForm:
-        return DialogButtons[button].vclCaption;
-    case DialogLook::LazarusForm:
-        return DialogButtons[button].lclCaption;
-    case DialogLook::LazarusQt:
-        return DialogButtons[button].lclString;
-    }
-    return DialogButtons[button].vclCaption;
+    return DialogButtons[button].*FactsOf(look).standardCaption;
 }
 
 std::string ShownCaption(const DialogDescription& description, std::size_t button)

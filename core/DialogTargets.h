@@ -15,21 +15,6 @@ enum class DialogLook {
     LazarusQt,   // the LCL's Qt5 and Qt6 widget sets: Qt's own message box
 };
 
-// Whether a look's programs are built with the LCL, so that their code is Lazarus code: captions
-// through QuestionDlg, no mrHelp, the default as MessageDlg's fifth argument.
-inline constexpr bool IsLazarusLook(DialogLook look)
-{
-    switch (look) {
-    case DialogLook::TaskDialog:
-    case DialogLook::ClassicForm:
-        return false;
-    case DialogLook::LazarusForm:
-    case DialogLook::LazarusQt:
-        return true;
-    }
-    return false;
-}
-
 // The picture a dialog shows beside its text.
 enum class DialogSign { None, Question, Error, Information, Warning };
 
@@ -76,12 +61,6 @@ inline constexpr std::array<DialogTarget, 10> DialogTargets{{
     {"Lazarus, Qt5 or Qt6", DialogLook::LazarusQt, Signs::LazarusQt, false, true, true},
 }};
 
-// Whether code for the target is Lazarus code.
-inline constexpr bool IsLazarusCode(const DialogTarget& target)
-{
-    return IsLazarusLook(target.look);
-}
-
 // What a look's dialog does with its buttons and keys.
 struct LookAnswers
 {
@@ -114,17 +93,57 @@ inline constexpr LookAnswers LazarusFormAnswers{AnswerOrders::Lcl, {}, true, tru
 // not, and Help closes the box as any of its buttons does, with no result.
 inline constexpr LookAnswers LazarusQtAnswers{AnswerOrders::Lcl, {}, true, true};
 
+// What each look is, one row per look in the order of DialogLook: the rules, the core, the
+// preview and the check all ask here.
+struct LookFacts
+{
+    DialogLook look;
+    const LookAnswers* answers;
+    // Its programs are built with the LCL, so their code is Lazarus code: captions through
+    // QuestionDlg, no mrHelp, the default as MessageDlg's fifth argument.
+    bool lazarusCode;
+    // The caption its dialog shows on a button the program gives none.
+    std::string_view DialogButton::*standardCaption;
+    // How a message names every target of the look; empty where captions name them better.
+    std::string_view name;
+};
+
+inline constexpr std::array<LookFacts, 4> Looks{{
+    {DialogLook::TaskDialog, &TaskDialogAnswers, false, &DialogButton::vclCaption,
+     "the task dialog"},
+    {DialogLook::ClassicForm, &ClassicFormAnswers, false, &DialogButton::vclCaption,
+     "the classic form"},
+    {DialogLook::LazarusForm, &LazarusFormAnswers, true, &DialogButton::lclCaption, ""},
+    {DialogLook::LazarusQt, &LazarusQtAnswers, true, &DialogButton::lclString, ""},
+}};
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < Looks.size(); ++i) {
+            if (Looks[i].look != DialogLook(i))
+                return false;
+        }
+        return true;
+    }(),
+    "Looks is in the order of DialogLook");
+
+inline constexpr const LookFacts& FactsOf(DialogLook look)
+{
+    return Looks[std::size_t(look)];
+}
+
 inline constexpr const LookAnswers& AnswersOf(DialogLook look)
 {
-    switch (look) {
-    case DialogLook::TaskDialog:
-        return TaskDialogAnswers;
-    case DialogLook::ClassicForm:
-        return ClassicFormAnswers;
-    case DialogLook::LazarusForm:
-        return LazarusFormAnswers;
-    case DialogLook::LazarusQt:
-        return LazarusQtAnswers;
-    }
-    return ClassicFormAnswers;
+    return *FactsOf(look).answers;
+}
+
+inline constexpr bool IsLazarusLook(DialogLook look)
+{
+    return FactsOf(look).lazarusCode;
+}
+
+// Whether code for the target is Lazarus code.
+inline constexpr bool IsLazarusCode(const DialogTarget& target)
+{
+    return IsLazarusLook(target.look);
 }

@@ -5,19 +5,6 @@
 
 namespace {
 
-// How a message names every target of a look, where captions would take several names.
-std::string_view lookName(DialogLook look)
-{
-    switch (look) {
-    case DialogLook::TaskDialog:
-        return "the task dialog";
-    case DialogLook::ClassicForm:
-        return "the classic form";
-    default:
-        return {};
-    }
-}
-
 // A caption's parts: "Delphi 10.4 to 11.2, VCL style" is Delphi, from 10.4, to 11.2, with the
 // qualifier "VCL style"; "Delphi 12 and later" runs on.
 struct CaptionParts
@@ -137,9 +124,9 @@ std::string TargetFamilies(std::span<const std::size_t> targets)
         for (std::size_t i = 0; i < DialogTargets.size(); ++i)
             lookSpansFamilies |=
                 sameLook(target, DialogTargets[i]) && !sameFamily(target, DialogTargets[i]);
-        if (lookSpansFamilies && !lookName(target.look).empty() &&
+        if (lookSpansFamilies && !FactsOf(target.look).name.empty() &&
             allChosen(targets, row, sameLook)) {
-            names.emplace_back(lookName(target.look));
+            names.emplace_back(FactsOf(target.look).name);
             for (std::size_t i = 0; i < DialogTargets.size(); ++i)
                 named[i] = named[i] || sameLook(target, DialogTargets[i]);
             continue;
