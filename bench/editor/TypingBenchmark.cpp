@@ -1,16 +1,20 @@
 // Where typing in one long paragraph stops feeling immediate: a key typed at the end and in the
 // middle of one paragraph of sentences in the main window's message editor, word wrap on, for
-// paragraphs of 5,000 to 150,000 characters, beside a key typed into a one-line message. A key
-// costs a layout of its whole paragraph, so its time grows with the paragraph; the longest
-// paragraph whose keys stay under `immediate` is where pasting starts to ask.
+// paragraphs of 5,000 to 150,000 characters, and Down pressed in its middle, beside a key typed
+// into a one-line message. A key costs a layout of its whole paragraph, so its time grows with the
+// paragraph; the longest paragraph whose keys and moves stay under `immediate` is where pasting
+// starts to ask. Run by bench/editor/with-accessibility, it measures them with the accessibility
+// bridge on, as a screen reader's user has it.
 
 #include "EditorBench.h"
 
 #include "LongParagraphs.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,7 +36,7 @@ int main(int argc, char** argv)
     }
     oneLine.memo1->setPlainText(QStringLiteral("Save your changes?"));
     const int runs = 11;
-    const auto keyAt = [](TWindow& at, bool middle) {
+    const auto keyAt = [](TWindow& at, bool middle, Qt::Key key = Qt::Key_A) {
         return Case{[&at, middle] {
                         at.memo1->setFocus();
                         QTest::keyClick(at.memo1, Qt::Key_End, Qt::ControlModifier);
@@ -42,11 +46,13 @@ int main(int argc, char** argv)
                             at.memo1->setTextCursor(caret);
                         }
                     },
-                    [&at] { QTest::keyClick(at.memo1, 'a'); }};
+                    [&at, key] { QTest::keyClick(at.memo1, key); }};
     };
 
+    std::printf("accessibility bridge: %s\n", QAccessible::isActive() ? "on" : "off");
     std::printf("medians of %d keys, ms; a key in a one-line message beside each\n", runs);
-    std::printf("%12s %10s %10s %10s\n", "characters", "at end", "in middle", "one line");
+    std::printf("%12s %10s %10s %10s %10s\n", "characters", "at end", "in middle", "Down",
+                "one line");
     int longestImmediate = 0;
     bool immediateSoFar = true;
     for (const int length :
@@ -56,14 +62,17 @@ int main(int argc, char** argv)
             Alternate(runs, keyAt(window, false), keyAt(oneLine, false));
         const auto [inMiddle, oneLineBesideMiddle] =
             Alternate(runs, keyAt(window, true), keyAt(oneLine, false));
-        std::printf("%12d %10.2f %10.2f %10.3f\n", length, atEnd, inMiddle,
-                    std::max(oneLineBesideEnd, oneLineBesideMiddle));
-        immediateSoFar = immediateSoFar && std::max(atEnd, inMiddle) <= immediate;
+        const auto [down, oneLineBesideDown] =
+            Alternate(runs, keyAt(window, true, Qt::Key_Down), keyAt(oneLine, false));
+        std::printf("%12d %10.2f %10.2f %10.2f %10.3f\n", length, atEnd, inMiddle, down,
+                    std::max({oneLineBesideEnd, oneLineBesideMiddle, oneLineBesideDown}));
+        immediateSoFar = immediateSoFar && std::max({atEnd, inMiddle, down}) <= immediate;
         if (immediateSoFar)
             longestImmediate = length;
     }
-    std::printf("\nlongest paragraph measured whose keys took at most %.0f ms: %d characters\n",
-                immediate, longestImmediate);
+    std::printf(
+        "\nlongest paragraph measured whose keys and moves took at most %.0f ms: %d characters\n",
+        immediate, longestImmediate);
     std::printf("a paste or drop asks before a paragraph longer than %lld characters\n",
                 static_cast<long long>(LongestQuietParagraph));
     return 0;
