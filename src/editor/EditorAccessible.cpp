@@ -51,7 +51,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return editor()->toPlainText();
+            return ExactText(*editor());
         return QAccessibleWidget::text(kind);
     }
 
