@@ -563,4 +563,39 @@ TEST_F(KeyboardUse, AScreenReaderReadsTheRowsDrawn)
     }
 }
 
+// A screen reader edits and scrolls by characters too: an emoji is inserted after, deleted
+// whole, and a piece of text scrolled into view leaves the caret where it was.
+TEST_F(KeyboardUse, AScreenReaderEditsAndScrollsByCharacters)
+{
+    QPlainTextEdit* editor = messageEditor();
+    editor->setPlainText(QString::fromUtf8("Hi \U0001F600 there"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor);
+    QAccessibleEditableTextInterface* editing = accessible->editableTextInterface();
+    ASSERT_NE(editing, nullptr);
+    editing->insertText(4, QStringLiteral("!"));
+    EXPECT_EQ(editor->toPlainText(), QString::fromUtf8("Hi \U0001F600! there"));
+    editing->deleteText(3, 4);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Hi ! there"));
+    editing->replaceText(0, 2, QString::fromUtf8("\U0001F44B"));
+    EXPECT_EQ(editor->toPlainText(), QString::fromUtf8("\U0001F44B ! there"));
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(
+        accessible->textInterface()->textAfterOffset(0, QAccessible::CharBoundary, &start, &end),
+        QStringLiteral(" "));
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 2));
+
+    editor->setPlainText(paragraphs("Delete the file now? It can not be undone. "));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    const int last = text->characterCount() - 1;
+    ASSERT_FALSE(editor->viewport()->rect().contains(
+        inViewport(*editor, text->characterRect(last)).center()));
+    text->scrollToSubstring(last, last + 1);
+    EXPECT_TRUE(editor->viewport()->rect().contains(
+        inViewport(*editor, text->characterRect(last)).center()));
+    EXPECT_EQ(editor->textCursor().position(), 0);
+}
+
 } // namespace
