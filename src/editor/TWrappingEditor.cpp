@@ -1,7 +1,12 @@
 #include "TWrappingEditor.h"
 
 #include "PastedText.h"
+#include "RowMoves.h"
 #include "TWordWrapLayout.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 
 TWrappingEditor::TWrappingEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -21,6 +26,32 @@ void TWrappingEditor::startAfresh()
     // Later, as the event that asked for it may still hold on to it.
     if (old)
         old->deleteLater();
+}
+
+void TWrappingEditor::keyPressEvent(QKeyEvent* event)
+{
+    const bool selects = event->matches(QKeySequence::SelectNextLine) ||
+                         event->matches(QKeySequence::SelectPreviousLine);
+    const bool down = event->matches(QKeySequence::MoveToNextLine) ||
+                      event->matches(QKeySequence::SelectNextLine);
+    const bool up = event->matches(QKeySequence::MoveToPreviousLine) ||
+                    event->matches(QKeySequence::SelectPreviousLine);
+    const bool movesCaret =
+        textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::TextEditable);
+    const std::optional<QTextCursor> oneRowAway =
+        (up || down) && movesCaret
+            ? CaretOneRowAway(*this, down,
+                              selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor)
+            : std::nullopt;
+    QPlainTextEdit::keyPressEvent(event);
+    // Qt's own move stands wherever it does as well, to the place it chooses.
+    if (!oneRowAway || DoesAsWell(*document(), textCursor().position(), *oneRowAway))
+        return;
+    setTextCursor(*oneRowAway);
+    // As Qt's own keys select, for the middle button to paste.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (oneRowAway->hasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
 }
 
 void TWrappingEditor::insertFromMimeData(const QMimeData* source)

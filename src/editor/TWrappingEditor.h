@@ -2,8 +2,8 @@
 
 #include <QPlainTextEdit>
 
-// A plain-text editor that wraps a paragraph without spaces as quickly as one with them, and pastes
-// as InsertPastedText does.
+// A plain-text editor that wraps a paragraph without spaces as quickly as one with them, pastes
+// as InsertPastedText does, and moves Up and Down one row per press in every script.
 class TWrappingEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -16,5 +16,6 @@ public:
     void startAfresh();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 };

@@ -1,5 +1,6 @@
 #include "TBrevaneApplication.h"
 
+#include "EditorAccessible.h"
 #include "ErrorBox.h"
 #include "NamedListAccessible.h"
 #include "TStyleLibrary.h"
@@ -13,6 +14,7 @@ TBrevaneApplication::TBrevaneApplication(int& argc, char** argv) : QApplication(
     // title.
     setApplicationName(QStringLiteral("Brevane"));
     QAccessible::installFactory(NamedListAccessible);
+    QAccessible::installFactory(EditorAccessible);
 }
 
 bool TBrevaneApplication::notify(QObject* receiver, QEvent* event)

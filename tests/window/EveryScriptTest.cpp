@@ -24,6 +24,7 @@ struct ScriptCase : NamedRow
     const char* pattern; // repeated to the length
     int length;
     bool wrap = true;
+    bool qtMissesPlaces = false; // Qt's Up or Down misses a row, or a character beside the column
 };
 
 // The pattern repeated to `length` characters, never ending inside a surrogate pair.
@@ -77,6 +78,23 @@ QStringList rows(const QPlainTextEdit& editor)
     return found;
 }
 
+// The row that shows a place, of rows listed as `rows` gives them; a row's end is the next one's
+// start.
+int rowOf(const QStringList& rows, int place)
+{
+    int row = 0;
+    while (row + 1 < rows.size() && rows[row + 1].section(u'+', 0, 0).toInt() <= place)
+        ++row;
+    return row;
+}
+
+int caretX(const QPlainTextEdit& editor, int place)
+{
+    QTextCursor at(editor.document());
+    at.setPosition(place);
+    return editor.cursorRect(at).x();
+}
+
 // A key, or text typed key by key.
 struct Stroke
 {
@@ -128,6 +146,11 @@ const Stroke strokes[] = {
     key(Qt::Key_Down),
     type("q"),
 };
+
+bool movesOneRow(const Stroke& stroke)
+{
+    return stroke.key.key() == Qt::Key_Up || stroke.key.key() == Qt::Key_Down;
+}
 
 void press(QWidget* editor, const Stroke& stroke)
 {
@@ -216,12 +239,24 @@ TEST_P(EveryScript, KeysMoveSelectEditAndUndoAsQtsEditorDoes)
         editor->setTextCursor(caret);
     }
     int step = 0;
+    int caretRow = rowOf(rows(*ours), middle);
     for (const Stroke& stroke : strokes) {
         ours->setFocus();
         press(ours, stroke);
         qt->setFocus();
         press(qt, stroke);
+        if (movesOneRow(stroke) && seen(*ours) != seen(*qt)) {
+            // Where Qt's Up or Down misses the place next to the caret, which
+            // UpAndDownMoveOneRowPerPress shows, ours moves one row and Qt's editor follows it.
+            ASSERT_EQ(std::abs(rowOf(rows(*ours), ours->textCursor().position()) - caretRow), 1)
+                << "after stroke " << step;
+            QTextCursor followed(qt->document());
+            followed.setPosition(ours->textCursor().anchor());
+            followed.setPosition(ours->textCursor().position(), QTextCursor::KeepAnchor);
+            qt->setTextCursor(followed);
+        }
         ASSERT_EQ(seen(*ours), seen(*qt)) << "after stroke " << step;
+        caretRow = rowOf(rows(*ours), ours->textCursor().position());
         ++step;
         if (step == 16)
             expectTheSameDrawn("with a selection across rows");
@@ -263,17 +298,18 @@ TEST_P(EveryScript, ADoubleClickSelectsWhatItSelectsInQtsEditor)
     EXPECT_EQ(seen(*ours), seen(*qt));
 }
 
-// Input methods learn the caret's place from the editor, and screen readers from its accessible
-// text: both are where Qt's editor puts them, and the first where the caret is drawn. (Qt's
-// accessible text of a plain-text editor leaves out the paragraphs above and the scrolling, in
-// its own editor too.)
+// Input methods learn the caret's place from the editor, where Qt's editor puts it, where the
+// caret is drawn. A screen reader gets the character after the caret beside it, on its row, and
+// the caret's offset in characters; Qt's editor places that character as if the paragraphs above
+// were not there.
 TEST_P(EveryScript, TheCaretAsInputMethodsAndScreenReadersSeeIt)
 {
     for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(ours), qt}) {
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Up);
-        QTest::keyClick(editor, Qt::Key_Left);
+        // Into the long paragraph's last row, past "And a short last one."
+        for (int i = 0; i < 25; ++i)
+            QTest::keyClick(editor, Qt::Key_Left);
     }
     ASSERT_EQ(seen(*ours), seen(*qt));
     const QRect caret = ours->cursorRect();
@@ -281,14 +317,83 @@ TEST_P(EveryScript, TheCaretAsInputMethodsAndScreenReadersSeeIt)
     EXPECT_TRUE(ours->viewport()->rect().contains(caret.center()));
     EXPECT_EQ(ours->inputMethodQuery(Qt::ImCursorRectangle).toRect(), caret);
 
-    const auto accessibleCaret = [](QPlainTextEdit* editor) {
+    const auto accessibleBox = [](QPlainTextEdit* editor) {
         QAccessibleTextInterface* text =
             QAccessible::queryAccessibleInterface(editor)->textInterface();
-        EXPECT_EQ(text->cursorPosition(), editor->textCursor().position());
         const QRect shown = text->characterRect(text->cursorPosition());
         return QRect(editor->viewport()->mapFromGlobal(shown.topLeft()), shown.size());
     };
-    EXPECT_EQ(accessibleCaret(ours), accessibleCaret(qt));
+    const QRect box = accessibleBox(ours);
+    EXPECT_EQ(box.top(), caret.top());
+    EXPECT_EQ(box.height(), caret.height());
+    EXPECT_LE(std::min(std::abs(box.left() - caret.x()), std::abs(box.right() + 1 - caret.x())), 1)
+        << "caret at " << caret.x() << ", box from " << box.left() << " to " << box.right();
+    EXPECT_NE(accessibleBox(qt).top(), caret.top());
+
+    QTextCursor before = ours->textCursor();
+    before.setPosition(0, QTextCursor::KeepAnchor);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ours)->textInterface()->cursorPosition(),
+              before.selectedText().toUcs4().size());
+}
+
+// Up and Down, with and without Shift, from the middle of the long paragraph's first row to the
+// last row and back to the first: each press moves one row as drawn, to the place Qt's editor
+// gives where it moves one row too; elsewhere the caret keeps to its column on screen. Shift
+// keeps the anchor.
+TEST_P(EveryScript, UpAndDownMoveOneRowPerPress)
+{
+    const int start = ours->document()->firstBlock().length() + 10;
+    const QStringList drawnRows = rows(*ours);
+    const int lastRow = int(drawnRows.size()) - 1;
+    const int firstRow = rowOf(drawnRows, start);
+    std::vector<int> expectedRows;
+    for (int row = firstRow + 1; row <= lastRow; ++row)
+        expectedRows.push_back(row);
+    for (int row = lastRow - 1; row >= 0; --row)
+        expectedRows.push_back(row);
+    const auto rowsOf = [&](const std::vector<int>& places) {
+        std::vector<int> found;
+        for (const int place : places)
+            found.push_back(rowOf(drawnRows, place));
+        return found;
+    };
+
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        const auto walk = [&](QPlainTextEdit* editor) {
+            QTextCursor caret = editor->textCursor();
+            caret.setPosition(start);
+            editor->setTextCursor(caret);
+            editor->setFocus();
+            std::vector<int> places;
+            for (int press = 0; press < lastRow - firstRow; ++press) {
+                QTest::keyClick(editor, Qt::Key_Down, modifiers);
+                places.push_back(editor->textCursor().position());
+            }
+            for (int press = 0; press < lastRow; ++press) {
+                QTest::keyClick(editor, Qt::Key_Up, modifiers);
+                places.push_back(editor->textCursor().position());
+            }
+            EXPECT_EQ(editor->textCursor().anchor(),
+                      modifiers ? start : editor->textCursor().position());
+            return places;
+        };
+        const std::vector<int> ourPlaces = walk(ours);
+        const std::vector<int> qtPlaces = walk(qt);
+        ASSERT_EQ(rowsOf(ourPlaces), expectedRows);
+        if (!GetParam().qtMissesPlaces) {
+            EXPECT_EQ(ourPlaces, qtPlaces);
+            continue;
+        }
+        EXPECT_NE(qtPlaces, ourPlaces);
+        // The paragraph's rows are full, save its last, so the caret finds a place within a
+        // character's width of where it started.
+        const int goalX = caretX(*ours, start);
+        const int character = QFontMetrics(ours->font()).height();
+        for (size_t press = 0; press < ourPlaces.size(); ++press) {
+            if (expectedRows[press] > 0 && expectedRows[press] < lastRow - 1)
+                EXPECT_NEAR(caretX(*ours, ourPlaces[press]), goalX, character) << "press " << press;
+        }
+    }
 }
 
 TEST_P(EveryScript, MovingTheCaretChangesNoText)
@@ -311,20 +416,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "\u05DE\u05D7\u05D5\u05E7 \u05D0\u05EA \u05D4\u05E7\u05D5\u05D1\u05E5 "
                    "\u05E2\u05DB\u05E9\u05D9\u05D5? \u05DC\u05D0 \u05E0\u05D9\u05EA\u05DF "
                    "\u05DC\u05D1\u05D8\u05DC. ",
-                   1000},
+                   1000, true, true},
         ScriptCase{"HebrewLong",
                    "\u05DE\u05D7\u05D5\u05E7 \u05D0\u05EA \u05D4\u05E7\u05D5\u05D1"
                    "\u05E5 \u05E2\u05DB\u05E9\u05D9\u05D5? \u05DC\u05D0 \u05E0"
                    "\u05D9\u05EA\u05DF \u05DC\u05D1\u05D8\u05DC. ",
-                   10000},
+                   10000, true, true},
         ScriptCase{"Arabic",
                    "\u0647\u0644 \u062A\u0631\u064A\u062F \u062D\u0630\u0641 \u0627"
                    "\u0644\u0645\u0644\u0641 \u0627\u0644\u0622\u0646\u061F ",
-                   1000},
+                   1000, true, true},
         ScriptCase{"ArabicLong",
                    "\u0647\u0644 \u062A\u0631\u064A\u062F \u062D\u0630\u0641 "
                    "\u0627\u0644\u0645\u0644\u0641 \u0627\u0644\u0622\u0646\u061F ",
-                   10000},
+                   10000, true, true},
         ScriptCase{"ArabicUnwrapped",
                    "\u0647\u0644 \u062A\u0631\u064A\u062F \u062D\u0630\u0641 "
                    "\u0627\u0644\u0645\u0644\u0641 \u0627\u0644\u0622\u0646"
@@ -350,11 +455,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"Emoji",
                    "Hi \U0001F600 there \U0001F468\u200D\U0001F469\u200D\U0001F467 "
                    "family \U0001F44D\U0001F3FD ok ",
-                   1000},
+                   1000, true, true},
         ScriptCase{"EmojiLong",
                    "Hi \U0001F600 there \U0001F468\u200D\U0001F469\u200D"
                    "\U0001F467 family \U0001F44D\U0001F3FD ok ",
-                   10000},
+                   10000, true, true},
         ScriptCase{"Tabs", "name\tvalue\twith some words\t", 1000},
         ScriptCase{"TabsLong", "name\tvalue\twith some words\t", 10000},
         ScriptCase{"WithoutSpacesLong", "abcdefghijklmnopqrstuvwxyz0123456789", 10000}),

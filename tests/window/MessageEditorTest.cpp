@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <numeric>
+
 using MessageEditor = TWindowFixture;
 
 namespace {
@@ -265,3 +267,76 @@ TEST_F(MessageEditor, WrappedRowsKeepATypedApostropheWhole)
             << "offset " << offset;
     }
 }
+
+namespace {
+
+struct RowWalk : NamedRow
+{
+    const char* pattern; // repeated to the length
+    int length;
+};
+
+class RowWalks : public TWindowFixture, public testing::WithParamInterface<RowWalk>
+{
+};
+
+// The rows of the one paragraph that Down visits from its start, one press per row.
+std::vector<int> rowsVisited(QPlainTextEdit& editor, int presses)
+{
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
+    std::vector<int> visited;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(&editor, Qt::Key_Down);
+        visited.push_back(editor.document()
+                              ->firstBlock()
+                              .layout()
+                              ->lineForTextPosition(editor.textCursor().position())
+                              .lineNumber());
+    }
+    return visited;
+}
+
+} // namespace
+
+// Ctrl+Home, then Down reaches every row of a wrapped right-to-left paragraph in turn in the
+// window's message editor; Qt's editor with the same text, font and width stops on one.
+TEST_P(RowWalks, DownReachesEveryRowOfARightToLeftParagraph)
+{
+    const QString piece = QString::fromUtf8(GetParam().pattern);
+    QString text;
+    while (text.size() < GetParam().length)
+        text += piece;
+    text.truncate(GetParam().length);
+    QPlainTextEdit* editor = messageEditor();
+    editor->setPlainText(text);
+    QPlainTextEdit plain;
+    plain.setFont(editor->font());
+    plain.setFrameStyle(editor->frameStyle());
+    plain.resize(editor->size());
+    plain.setPlainText(text);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+
+    const int rowCount = editor->document()->firstBlock().layout()->lineCount();
+    ASSERT_GT(rowCount, 3);
+    std::vector<int> everyRow(rowCount - 1);
+    std::iota(everyRow.begin(), everyRow.end(), 1);
+    EXPECT_EQ(rowsVisited(*editor, rowCount - 1), everyRow);
+    const std::vector<int> qts = rowsVisited(plain, rowCount - 1);
+    EXPECT_EQ(plain.document()->firstBlock().layout()->lineCount(), rowCount);
+    EXPECT_LT(qts.back(), rowCount - 1) << "Qt's editor reached the last row";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, RowWalks,
+    testing::Values(RowWalk{"Hebrew",
+                            "\u05DE\u05D7\u05D5\u05E7 \u05D0\u05EA \u05D4\u05E7\u05D5\u05D1\u05E5 "
+                            "\u05E2\u05DB\u05E9\u05D9\u05D5? \u05DC\u05D0 \u05E0\u05D9\u05EA\u05DF "
+                            "\u05DC\u05D1\u05D8\u05DC. ",
+                            449},
+                    RowWalk{"ArabicLong",
+                            "\u0647\u0644 \u062A\u0631\u064A\u062F \u062D\u0630\u0641 "
+                            "\u0627\u0644\u0645\u0644\u0641 \u0627\u0644\u0622\u0646\u061F ",
+                            10000}),
+    NamedCase());
