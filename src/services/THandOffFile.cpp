@@ -88,12 +88,15 @@ LockResult takeLock(const QByteArray& lockPath, int& fd)
                   0644);
         struct stat status;
         if (fd < 0) {
-            // Something that is no lock file of ours, or another user's that we may not read.
-            if (errno == ELOOP || (errno == EACCES && lstat(lockPath.constData(), &status) == 0))
+            // Something that is no lock file of ours: a link, a folder, another user's file that
+            // we may not read.
+            if (lstat(lockPath.constData(), &status) == 0)
                 return LockResult::Taken;
             return LockResult::Unavailable;
         }
-        if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        // Another user's lock file, or anything but a file, is that user's to keep: used, it
+        // would be removed at the end.
+        if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
             flock(fd, LOCK_EX | LOCK_NB) != 0) {
             close(fd);
             fd = -1;

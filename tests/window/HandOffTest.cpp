@@ -429,6 +429,108 @@ TEST_F(HandOff, FifoAtTheLocksNameHoldsNothing)
     EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
 }
 
+// What is at the lock's name and is not this user's lock file is left as it is, and the next name
+// is handed off through.
+struct ForeignLock : NamedRow
+{
+    bool needsRoot; // to give the file another owner
+    void (*make)(const QString& lock);
+};
+
+class HandOffBesideAForeignLock : public HandOff, public testing::WithParamInterface<ForeignLock>
+{
+};
+
+TEST_P(HandOffBesideAForeignLock, TakesTheNextNameAndLeavesTheLock)
+{
+    if (GetParam().needsRoot && !CanGiveFilesTo(65534))
+        GTEST_SKIP() << "giving a file another owner needs root";
+    const QString lock = TForm1::programFolder() + ".Code.tmp.lock";
+    const QString own = secondName();
+    const auto remove = qScopeGuard([&] {
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+        QFile::remove(own);
+    });
+    GetParam().make(lock);
+    struct stat before;
+    ASSERT_EQ(lstat(QFile::encodeName(lock).constData(), &before), 0);
+
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_FALSE(QFile::exists(TForm1::temporaryFilePath()));
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+
+    struct stat after;
+    ASSERT_EQ(lstat(QFile::encodeName(lock).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, HandOffBesideAForeignLock,
+    testing::Values(ForeignLock{"AnotherUsersFile", true,
+                                [](const QString& lock) {
+                                    writeFile(lock, "");
+                                    const QByteArray name = QFile::encodeName(lock);
+                                    chmod(name.constData(), 0666);
+                                    EXPECT_EQ(chown(name.constData(), 65534, 65534), 0);
+                                }},
+                    ForeignLock{"Folder", false,
+                                [](const QString& lock) { ASSERT_TRUE(QDir().mkdir(lock)); }}),
+    NamedCase());
+
+// The clean-up question names the file that was left and the folder it is in.
+TEST_F(HandOff, CleanUpQuestionNamesAnotherCopysName)
+{
+    SKIP_UNLESS_MOUNTING();
+    const QString path = TForm1::temporaryFilePath();
+    const auto removeOwn = qScopeGuard([] { QFile::remove(secondName()); });
+    QProcess otherCopy;
+    otherCopy.start(
+        "flock", {QFileInfo(path).dir().filePath(".Code.tmp.lock"), "-c", "echo owned; read line"});
+    ASSERT_TRUE(otherCopy.waitForReadyRead());
+    click("Button2");
+    click("Button10");
+    {
+        const auto held = readOnlyProgramFolder();
+        ASSERT_TRUE(held->mounted && held->error.empty()) << held->error;
+        EXPECT_EQ(closeAnswering(QMessageBox::No),
+                  "Cannot clean-up generated temp file  (Code-2.tmp) from the application folder. "
+                  "Do you want to open \r\nthe application folder?");
+    }
+    EXPECT_EQ(reason, "\"" + secondName() + "\": Read-only file system.");
+    otherCopy.closeWriteChannel();
+    EXPECT_TRUE(otherCopy.waitForFinished());
+}
+
+TEST_F(HandOff, CleanUpQuestionNamesTheRuntimeFolder)
+{
+    SKIP_UNLESS_MOUNTING();
+    QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    click("Button2");
+    {
+        const auto programFolder = readOnlyProgramFolder();
+        ASSERT_TRUE(programFolder->mounted && programFolder->error.empty()) << programFolder->error;
+        click("Button10");
+        ASSERT_TRUE(QFile::exists(runtime.filePath("Code.tmp")));
+        TMount held(runtime.path(), runtime.path(), nullptr, MS_BIND, nullptr);
+        ASSERT_TRUE(held.mounted && held.remountReadOnly()) << held.error;
+        EXPECT_EQ(closeAnswering(QMessageBox::Yes),
+                  "Cannot clean-up generated temp file  (Code.tmp) from the folder \"" +
+                      runtime.path() + "\". Do you want to open \r\nthe folder \"" +
+                      runtime.path() + "\"?");
+    }
+    EXPECT_EQ(launcher.requests, QStringList({"edit|" + runtime.filePath("Code.tmp"),
+                                              "show|" + runtime.path() + "/"}));
+}
+
 struct CleanUpAnswer
 {
     QMessageBox::StandardButton answer;
