@@ -32,6 +32,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,7 +63,7 @@ QString codeText(const std::vector<std::string>& lines)
     text.reserve(size);
     for (const std::string& line : lines)
         text.append(line).push_back('\n');
-    return QString::fromStdString(text);
+    return FromUtf8(text);
 }
 
 // The layout's controls for the rows of a table, checked against it: a missing control or
@@ -100,6 +101,11 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     // Where the code is pasted, Read Code is a key away.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), ui->Memo2, this, &TForm1::Button13Click,
                   Qt::WidgetShortcut);
+    // Pascal reads every code line left to right, whatever script its literals are in; a line
+    // that began with a Hebrew literal would otherwise be drawn right to left.
+    QTextOption codeLines = ui->Memo2->document()->defaultTextOption();
+    codeLines.setTextDirection(Qt::LeftToRight);
+    ui->Memo2->document()->setDefaultTextOption(codeLines);
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
     if (QAbstractButton* selected = DialogTypeItems->checkedButton())
@@ -216,11 +222,17 @@ void TForm1::FormClose()
 
 void TForm1::askToOpenFolderOf(const THandOffFile::Leftover& leftover)
 {
+    // The file and the folder named are those of the file left: another running copy's name or
+    // the user's runtime folder when the program's own could not be used.
+    const QFileInfo file(leftover.path);
+    const QString folder = file.absolutePath() + QLatin1Char('/') == programFolder()
+                               ? QStringLiteral("the application folder")
+                               : QStringLiteral("the folder \"%1\"").arg(file.absolutePath());
     const ErrorBox question{
         .title = QStringLiteral("Error"),
-        .text = QStringLiteral("Cannot clean-up generated temp file  (Code.tmp) from the "
-                               "application folder. Do you want to open \r\n"
-                               "the application folder?"),
+        .text = QStringLiteral("Cannot clean-up generated temp file  (%1) from %2. Do you want to "
+                               "open \r\n%2?")
+                    .arg(file.fileName(), folder),
         .informativeText = QStringLiteral("\"%1\": %2.").arg(leftover.path, leftover.reason),
         .buttons = QMessageBox::Yes | QMessageBox::No,
         .defaultButton = QMessageBox::Yes,
@@ -436,13 +448,13 @@ void TForm1::ReadCode()
     const QTextCursor selection = ui->Memo2->textCursor();
     // Read as UTF-8, where the selection's ends are byte offsets.
     const auto offset = [&code](int position) {
-        return std::size_t(code.left(position).toUtf8().size());
+        return std::size_t(Utf8Text(code.left(position)).size());
     };
     const std::size_t from = selection.hasSelection() ? offset(selection.selectionStart()) : 0;
     const std::size_t to =
         selection.hasSelection() ? offset(selection.selectionEnd()) : std::string_view::npos;
-    const DialogDescription description =
-        ReadDialogCode(code.toStdString(), std::size_t(ui->ComboBox1->currentIndex()), from, to);
+    const DialogDescription description = ReadDialogCode(
+        Utf8Text(code).toStdString(), std::size_t(ui->ComboBox1->currentIndex()), from, to);
     setDialogDescription(description);
 }
 

@@ -150,7 +150,7 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
     text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->document()->setDocumentMargin(0);
-    const QString shown = QString::fromStdString(DisplayedMessage(description.MessageLines))
+    const QString shown = FromUtf8(DisplayedMessage(description.MessageLines))
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text->setPlainText(inShownPieces(shown));
 

@@ -218,6 +218,16 @@ TEST_F(ReadCodeCaptions, SixArgumentMessageDlgThenQuestionDlg)
     EXPECT_EQ(generated(), questionDlg);
 }
 
+// A byte-order mark is a character of the caption like any other, also at its start.
+TEST_F(ReadCodeCaptions, ByteOrderMarkStartingACaptionIsKept)
+{
+    const QString call = "QuestionDlg ('', 'Save?', \nmtConfirmation, [mrYes, "
+                         "UTF8Encode(#65279'Save'), mrNo, UTF8Encode(#65279), 'IsDefault'], 0);\n";
+    readCall(call);
+    EXPECT_EQ(captionFields(), (QStringList{"Yes caption: \uFEFFSave", "No caption: \uFEFF"}));
+    EXPECT_EQ(generated(), call);
+}
+
 // What Generate Code wrote reads back, and generating again writes it once more; the message
 // editor shows the lines as they were typed.
 struct WrittenMessage : NamedRow
@@ -255,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "שלום עולם, and English\nمرحبا 123 بالعالم\ne\u0301\u0301 "
                                    "\U0001F600\U0001F468\u200D\U0001F469\n\tTabbed\t"},
                     WrittenMessage{"Controls", "a\u202Eb\u0007c"},
+                    WrittenMessage{"ByteOrderMarksStartingLines", "\uFEFFfirst\n\uFEFF\n\uFEFF"},
                     WrittenMessage{"LongLine", QString(3000, u'w') + "\nend"}),
     NamedCase());
 
