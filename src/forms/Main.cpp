@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextOption>
@@ -547,11 +548,32 @@ void TForm1::Button10Click()
 {
     ReportingErrors([this] {
         const QString path = handOff.write(temporaryFilePath(), ExactText(*ui->Memo2));
+        std::unique_ptr<TStartedProgram> editor;
         try {
-            handOff.editorStarted(path, shellLauncher.openInTextEditor(path));
+            editor = shellLauncher.openInTextEditor(path);
         } catch (const std::runtime_error& error) {
             // The launcher names the file; the user also needs to know the code is in it.
             throw std::runtime_error(std::string(error.what()) + ". The code was saved there.");
         }
+        if (editor)
+            reportEditorThatCannotRun(path, *editor);
+        handOff.editorStarted(path, std::move(editor));
+    });
+}
+
+// An editor whose command cannot run (its interpreter is missing, say) is started and ends at
+// once; only its end says so. The hand-off keeps the program as long as the window lives.
+void TForm1::reportEditorThatCannotRun(const QString& path, TStartedProgram& editor)
+{
+    if (editor.endNotice() < 0)
+        return;
+    auto* ended = new QSocketNotifier(editor.endNotice(), QSocketNotifier::Read, this);
+    connect(ended, &QSocketNotifier::activated, this, [ended, path, &editor] {
+        ended->setEnabled(false);
+        ended->deleteLater();
+        if (editor.couldNotRun())
+            ShowErrorMessage(QStringLiteral("The text editor could not be started to open "
+                                            "\"%1\". The code was saved there.")
+                                 .arg(path));
     });
 }

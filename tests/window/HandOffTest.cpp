@@ -31,6 +31,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -288,6 +289,45 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         CloseCase{"NoFile", CloseCase::ReadAndEnded, CloseCase::None, nullptr, false}),
     NamedCase());
+
+// An editor whose command cannot run ends at once with the status that says so: that is
+// reported once it has ended, and the file stays. An editor that ended otherwise is not.
+class EditorEnding : public HandOff, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EditorEnding, WithTheStatusOfACommandThatCannotRunIsReported)
+{
+    const int status = GetParam();
+    const QString path = TForm1::temporaryFilePath();
+    pid_t editor = -1;
+    launcher.startEditor = [&editor, status](const QString&) {
+        editor = fork();
+        if (editor == 0)
+            _exit(status);
+        return std::make_unique<TStartedProgram>(editor, true);
+    };
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    WaitUntilEnded(editor);
+    QString shown;
+    TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    QCoreApplication::processEvents();
+
+    const bool couldNotRun = status == 126 || status == 127 || status == 255;
+    EXPECT_EQ(shown, couldNotRun ? "The text editor could not be started to open \"" + path +
+                                       "\". The code was saved there."
+                                 : QString());
+    // Reaped: no child is left behind.
+    EXPECT_EQ(waitpid(editor, nullptr, WNOHANG), -1);
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    EXPECT_EQ(readFile(path), EncodeCodeText("handed off", SystemCodeset()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, EditorEnding, testing::Values(126, 127, 255, 0, 1));
 
 // As a wrapper script or a single-instance editor does: the command hands the file to a reader
 // that goes on in the background, and exits at once.
