@@ -121,6 +121,19 @@ TEST_F(ReadCode, AnErrorInTheSelectionIsPlacedInTheWholeCode)
     EXPECT_TRUE(messageEditor()->toPlainText().isEmpty());
 }
 
+// Half a surrogate pair, pasted from another program, reads as U+FFFD, as Generate Code and the
+// saved files write it.
+TEST_F(ReadCode, LoneSurrogateHalvesReadAsReplacementCharacters)
+{
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    memo("Memo2")->setPlainText(QString("MessageDlg ('a") + high + "b" + low + "c" + high + low +
+                                "', mtInformation, [mbOK], 0);");
+    EXPECT_EQ(errorShownBy("Button13"), QString());
+    const QString replaced(QChar::ReplacementCharacter);
+    EXPECT_EQ(messageEditor()->toPlainText(), "a" + replaced + "b" + replaced + "c" + high + low);
+}
+
 struct RefusedCall : NamedRow
 {
     const char* code;
