@@ -72,9 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\u2010\u2027\u2065\u2070\u202F\uFEFE",
                   {"MessageDlg ('\u2010\u2027\u2065\u2070\u202F\uFEFE', "}},
         // A literal may not break its line, and editors break lines at these.
-        PieceCase{"LineAndParagraphSeparators",
-                  "a\u2028b\u2029",
-                  {"MessageDlg ('a'#8232'b'#8233, "}},
+        PieceCase{
+            "LineAndParagraphSeparators", "a\u2028b\u2029", {"MessageDlg ('a'#8232'b'#8233, "}},
         // From 128 to 255, only four hexadecimal digits name the Unicode character in Delphi.
         PieceCase{"NextLineAndSoftHyphen",
                   "a\u0085b\u00ADc\u0080\u009F",

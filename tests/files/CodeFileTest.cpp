@@ -855,70 +855,70 @@ TEST_P(RefusedTarget, IsLeftAsItIsWithoutAQuestion)
 
 INSTANTIATE_TEST_SUITE_P(
     CodeFile, RefusedTarget,
-    testing::Values(
-        RefusedCase{"NamedPipe",
-                    [](const QString& root, auto&) {
-                        makeNamedPipe(root + "/Code.pas");
-                        return root + "/Code.pas";
-                    },
-                    "It is a named pipe, not a file, and is left as it is"},
-        RefusedCase{"LinkToANamedPipe",
-                    [](const QString& root, auto&) {
-                        makeNamedPipe(root + "/pipe");
-                        makeLink("pipe", root + "/Code.pas");
-                        return root + "/Code.pas";
-                    },
-                    "It is a named pipe, not a file, and is left as it is"},
-        RefusedCase{"Socket",
-                    [](const QString& root, auto&) {
-                        sockaddr_un address{};
-                        address.sun_family = AF_UNIX;
-                        const QByteArray name = QFile::encodeName(root + "/Code.pas");
-                        std::memcpy(address.sun_path, name.constData(), name.size());
-                        const int server = socket(AF_UNIX, SOCK_STREAM, 0);
-                        EXPECT_EQ(
-                            bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-                        close(server);
-                        return root + "/Code.pas";
-                    },
-                    "It is a socket, not a file, and is left as it is"},
-        // The system's null device, bound over a file of the test's own: a writer that replaced
-        // it would replace that file, never the system's.
-        RefusedCase{"LinkToADevice",
-                    [](const QString& root, auto& mounts) {
-                        writeFile(root + "/null", "");
-                        mounts.push_back(std::make_unique<TMount>("/dev/null", root + "/null",
-                                                                  nullptr, MS_BIND, nullptr));
-                        makeLink("null", root + "/Code.pas");
-                        return mounts.back()->mounted
-                                   ? root + "/Code.pas"
-                                   : "mount failed: " +
-                                         QString::fromStdString(mounts.back()->error);
-                    },
-                    "It is a device, not a file, and is left as it is"},
-        RefusedCase{"LoopOfLinks",
-                    [](const QString& root, auto&) {
-                        makeLink(root + "/Other.pas", root + "/Code.pas");
-                        makeLink("Code.pas", root + "/Other.pas");
-                        return root + "/Code.pas";
-                    },
-                    "Too many levels of symbolic links"},
-        RefusedCase{"LinkIntoAFolderThatLoops",
-                    [](const QString& root, auto&) {
-                        makeLink("loop", root + "/loop");
-                        makeLink("loop/Code.pas", root + "/Code.pas");
-                        return root + "/Code.pas";
-                    },
-                    "Too many levels of symbolic links"},
-        RefusedCase{"ChainLongerThanTheKernelFollows",
-                    [](const QString& root, auto&) {
-                        writeFile(root + "/Link41.pas", goodText);
-                        for (int link = 0; link <= 40; ++link)
-                            makeLink(QStringLiteral("Link%1.pas").arg(link + 1),
-                                     root + QStringLiteral("/Link%1.pas").arg(link));
-                        return root + "/Link0.pas";
-                    },
-                    "Too many levels of symbolic links"}),
+    testing::Values(RefusedCase{"NamedPipe",
+                                [](const QString& root, auto&) {
+                                    makeNamedPipe(root + "/Code.pas");
+                                    return root + "/Code.pas";
+                                },
+                                "It is a named pipe, not a file, and is left as it is"},
+                    RefusedCase{"LinkToANamedPipe",
+                                [](const QString& root, auto&) {
+                                    makeNamedPipe(root + "/pipe");
+                                    makeLink("pipe", root + "/Code.pas");
+                                    return root + "/Code.pas";
+                                },
+                                "It is a named pipe, not a file, and is left as it is"},
+                    RefusedCase{"Socket",
+                                [](const QString& root, auto&) {
+                                    sockaddr_un address{};
+                                    address.sun_family = AF_UNIX;
+                                    const QByteArray name = QFile::encodeName(root + "/Code.pas");
+                                    std::memcpy(address.sun_path, name.constData(), name.size());
+                                    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+                                    EXPECT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address),
+                                                   sizeof address),
+                                              0);
+                                    close(server);
+                                    return root + "/Code.pas";
+                                },
+                                "It is a socket, not a file, and is left as it is"},
+                    // The system's null device, bound over a file of the test's own: a writer that
+                    // replaced it would replace that file, never the system's.
+                    RefusedCase{"LinkToADevice",
+                                [](const QString& root, auto& mounts) {
+                                    writeFile(root + "/null", "");
+                                    mounts.push_back(std::make_unique<TMount>(
+                                        "/dev/null", root + "/null", nullptr, MS_BIND, nullptr));
+                                    makeLink("null", root + "/Code.pas");
+                                    return mounts.back()->mounted
+                                               ? root + "/Code.pas"
+                                               : "mount failed: " +
+                                                     QString::fromStdString(mounts.back()->error);
+                                },
+                                "It is a device, not a file, and is left as it is"},
+                    RefusedCase{"LoopOfLinks",
+                                [](const QString& root, auto&) {
+                                    makeLink(root + "/Other.pas", root + "/Code.pas");
+                                    makeLink("Code.pas", root + "/Other.pas");
+                                    return root + "/Code.pas";
+                                },
+                                "Too many levels of symbolic links"},
+                    RefusedCase{"LinkIntoAFolderThatLoops",
+                                [](const QString& root, auto&) {
+                                    makeLink("loop", root + "/loop");
+                                    makeLink("loop/Code.pas", root + "/Code.pas");
+                                    return root + "/Code.pas";
+                                },
+                                "Too many levels of symbolic links"},
+                    RefusedCase{"ChainLongerThanTheKernelFollows",
+                                [](const QString& root, auto&) {
+                                    writeFile(root + "/Link41.pas", goodText);
+                                    for (int link = 0; link <= 40; ++link)
+                                        makeLink(QStringLiteral("Link%1.pas").arg(link + 1),
+                                                 root + QStringLiteral("/Link%1.pas").arg(link));
+                                    return root + "/Link0.pas";
+                                },
+                                "Too many levels of symbolic links"}),
     NamedCase());
 
 // A name as long as the file system takes, in bytes, has room for no suffix.
