@@ -67,6 +67,16 @@ QByteArray lockPathFor(const QString& path)
     return QFile::encodeName(file.dir().filePath('.' + file.fileName() + QStringLiteral(".lock")));
 }
 
+// Brevane chose the name, not the user, so nobody was asked about a link there, and a named pipe,
+// a socket or a device there is not Brevane's to replace. A folder is reported by the write.
+bool takesTheHandOff(const QString& path)
+{
+    struct stat status;
+    if (lstat(QFile::encodeName(path), &status) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+}
+
 bool sameFile(int fd, const QByteArray& path)
 {
     struct stat held;
@@ -150,7 +160,7 @@ THandOffFile::~THandOffFile()
 const THandOffFile::Name& THandOffFile::nameFor(const QString& path)
 {
     if (const auto owned = names.find(path); owned != names.end()) {
-        if (!QFileInfo(owned->second.path).isSymLink())
+        if (takesTheHandOff(owned->second.path))
             return owned->second;
         releaseLock(owned->second.lock, owned->second.lockPath);
         names.erase(owned);
@@ -161,8 +171,7 @@ const THandOffFile::Name& THandOffFile::nameFor(const QString& path)
         const LockResult lock = takeLock(name.lockPath, name.lock);
         if (lock == LockResult::Taken)
             continue;
-        // Brevane chose this name, not the user, so nobody was asked about a link here.
-        if (QFileInfo(name.path).isSymLink()) {
+        if (!takesTheHandOff(name.path)) {
             releaseLock(name.lock, name.lockPath);
             continue;
         }

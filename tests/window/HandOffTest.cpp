@@ -186,6 +186,27 @@ INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
                                          PlantedLink{"Dangling", false}),
                          NamedCase());
 
+// Nor is a named pipe at the name replaced: it is not Brevane's file.
+TEST_F(HandOff, NamedPipeAtTheNameIsLeftAlone)
+{
+    const QString path = TForm1::temporaryFilePath();
+    const QString own = secondName();
+    const auto remove = qScopeGuard([&] {
+        QFile::remove(path);
+        QFile::remove(own);
+    });
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+
+    struct stat status;
+    ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
+}
+
 // The close removes only what this run handed off, as it handed it off, once its editor is known
 // to be done with it and another program has read it; everything else stays, and nothing is
 // asked.
