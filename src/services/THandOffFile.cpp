@@ -68,13 +68,13 @@ QByteArray lockPathFor(const QString& path)
 }
 
 // Brevane chose the name, not the user, so nobody was asked about a link there, and a named pipe,
-// a socket or a device there is not Brevane's to replace. A folder is reported by the write.
+// a socket or a device there is not Brevane's to replace. A folder there, or a path that cannot
+// be looked at, is the write's to report.
 bool takesTheHandOff(const QString& path)
 {
     struct stat status;
-    if (lstat(QFile::encodeName(path), &status) != 0)
-        return errno == ENOENT;
-    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+    return lstat(QFile::encodeName(path), &status) != 0 || S_ISREG(status.st_mode) ||
+           S_ISDIR(status.st_mode);
 }
 
 bool sameFile(int fd, const QByteArray& path)
