@@ -10,9 +10,10 @@ struct CodeRange
     char32_t last;
 };
 
-// The characters a literal holds as character codes: Unicode's control characters (Cc) and
-// format characters (Cf), as of Unicode 15.0. They are invisible, or turn the text around them,
-// so the code would read otherwise than it compiles. In order, none touching the next.
+// The characters a literal holds as character codes: Unicode's control characters (Cc), format
+// characters (Cf) and line and paragraph separators (Zl, Zp), as of Unicode 15.0. They are
+// invisible, turn the text around them or break the line it is on, so the code would read
+// otherwise than it compiles, or not compile. In order, none touching the next.
 inline constexpr std::array CharacterCodeRanges{
     CodeRange{0x0000, 0x001f},   // C0 controls
     CodeRange{0x007f, 0x009f},   // delete and the C1 controls, next line (U+0085) among them
@@ -25,7 +26,7 @@ inline constexpr std::array CharacterCodeRanges{
     CodeRange{0x08e2, 0x08e2},   // Arabic disputed end of ayah
     CodeRange{0x180e, 0x180e},   // Mongolian vowel separator
     CodeRange{0x200b, 0x200f},   // zero-width space and joiners, directional marks
-    CodeRange{0x202a, 0x202e},   // embeddings, pop, overrides
+    CodeRange{0x2028, 0x202e},   // line and paragraph separators, embeddings, pop, overrides
     CodeRange{0x2060, 0x2064},   // word joiner, invisible operators
     CodeRange{0x2066, 0x206f},   // isolates, deprecated format characters
     CodeRange{0xfeff, 0xfeff},   // zero-width no-break space (byte-order mark)

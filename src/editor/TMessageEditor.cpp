@@ -43,7 +43,13 @@ void TMessageEditor::dropEvent(QDropEvent* event)
     // Qt removes the text moved before it inserts it again, so a "No" would lose it.
     const bool fromHere = event->source() == this || event->source() == viewport();
     const QScopedValueRollback asking(asksBeforeLongParagraphs, !fromHere);
+    const QScopedValueRollback answered(declined, false);
     TExactTextEdit::dropEvent(event);
+    // Taken as a move, the drop would have its source delete the text that was not inserted.
+    if (declined) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
 }
 
 void TMessageEditor::insertFromMimeData(const QMimeData* source)
@@ -54,6 +60,7 @@ void TMessageEditor::insertFromMimeData(const QMimeData* source)
             if (!asksBeforeLongParagraphs)
                 return true;
             const qsizetype length = LongestParagraphWith(textCursor(), text);
-            return length <= LongestQuietParagraph || AcceptsLongParagraph(length, this);
+            declined = length > LongestQuietParagraph && !AcceptsLongParagraph(length, this);
+            return !declined;
         });
 }

@@ -25,4 +25,6 @@ protected:
 private:
     // Off while text dragged inside the editor is moved, which it already holds.
     bool asksBeforeLongParagraphs = true;
+    // Whether the user declined the text of the last paste or drop.
+    bool declined = false;
 };

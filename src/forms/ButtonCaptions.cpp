@@ -31,7 +31,7 @@ TButtonCaptionsDialog::Captions TButtonCaptionsDialog::captions() const
     Captions captions = kept;
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (fields[i]->isVisibleTo(this))
-            captions[i] = fields[i]->text().toStdString();
+            captions[i] = Utf8Text(fields[i]->text()).toStdString();
     }
     return captions;
 }

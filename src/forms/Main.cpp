@@ -30,8 +30,10 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,7 +71,7 @@ QString codeText(const std::vector<std::string>& lines)
     text.reserve(size);
     for (const std::string& line : lines)
         text.append(line).push_back('\n');
-    return QString::fromStdString(text);
+    return FromUtf8(text);
 }
 
 // The layout's controls for the rows of a table, checked against it: a missing control or
@@ -107,6 +109,11 @@ TForm1::TForm1(TShellLauncher& shellLauncher, QWidget* parent)
     // Where the code is pasted, Read Code is a key away.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), ui->Memo2, this, &TForm1::Button13Click,
                   Qt::WidgetShortcut);
+    // Pascal reads every code line left to right, whatever script its literals are in; a line
+    // that began with a Hebrew literal would otherwise be drawn right to left.
+    QTextOption codeLines = ui->Memo2->document()->defaultTextOption();
+    codeLines.setTextDirection(Qt::LeftToRight);
+    ui->Memo2->document()->setDefaultTextOption(codeLines);
 
     // The first tab stop is the dialog-type group, which takes focus on its selected item.
     if (QAbstractButton* selected = DialogTypeItems->checkedButton())
@@ -223,11 +230,17 @@ void TForm1::FormClose()
 
 void TForm1::askToOpenFolderOf(const THandOffFile::Leftover& leftover)
 {
+    // The file and the folder named are those of the file left: another running copy's name or
+    // the user's runtime folder when the program's own could not be used.
+    const QFileInfo file(leftover.path);
+    const QString folder = file.absolutePath() + QLatin1Char('/') == programFolder()
+                               ? QStringLiteral("the application folder")
+                               : QStringLiteral("the folder \"%1\"").arg(file.absolutePath());
     const ErrorBox question{
         .title = QStringLiteral("Error"),
-        .text = QStringLiteral("Cannot clean-up generated temp file  (Code.tmp) from the "
-                               "application folder. Do you want to open \r\n"
-                               "the application folder?"),
+        .text = QStringLiteral("Cannot clean-up generated temp file  (%1) from %2. Do you want to "
+                               "open \r\n%2?")
+                    .arg(file.fileName(), folder),
         .informativeText = QStringLiteral("\"%1\": %2.").arg(leftover.path, leftover.reason),
         .buttons = QMessageBox::Yes | QMessageBox::No,
         .defaultButton = QMessageBox::Yes,
@@ -443,13 +456,13 @@ void TForm1::ReadCode()
     const QTextCursor selection = ui->Memo2->textCursor();
     // Read as UTF-8, where the selection's ends are byte offsets.
     const auto offset = [&code](int position) {
-        return std::size_t(code.left(position).toUtf8().size());
+        return std::size_t(Utf8Text(code.left(position)).size());
     };
     const std::size_t from = selection.hasSelection() ? offset(selection.selectionStart()) : 0;
     const std::size_t to =
         selection.hasSelection() ? offset(selection.selectionEnd()) : std::string_view::npos;
-    const CodeReading reading =
-        ReadDialogCall(code.toStdString(), std::size_t(ui->ComboBox1->currentIndex()), from, to);
+    const CodeReading reading = ReadDialogCall(
+        Utf8Text(code).toStdString(), std::size_t(ui->ComboBox1->currentIndex()), from, to);
     setDialogDescription(reading.description);
     // The comments could be read two ways, and the user should know which one was taken.
     if (!reading.note.empty())
@@ -545,11 +558,32 @@ void TForm1::Button10Click()
 {
     ReportingErrors([this] {
         const QString path = handOff.write(temporaryFilePath(), ExactText(*ui->Memo2));
+        std::unique_ptr<TStartedProgram> editor;
         try {
-            handOff.editorStarted(path, shellLauncher.openInTextEditor(path));
+            editor = shellLauncher.openInTextEditor(path);
         } catch (const std::runtime_error& error) {
             // The launcher names the file; the user also needs to know the code is in it.
             throw std::runtime_error(std::string(error.what()) + ". The code was saved there.");
         }
+        if (editor)
+            reportEditorThatCannotRun(path, *editor);
+        handOff.editorStarted(path, std::move(editor));
+    });
+}
+
+// An editor whose command cannot run (its interpreter is missing, say) is started and ends at
+// once; only its end says so. The hand-off keeps the program as long as the window lives.
+void TForm1::reportEditorThatCannotRun(const QString& path, TStartedProgram& editor)
+{
+    if (editor.endNotice() < 0)
+        return;
+    auto* ended = new QSocketNotifier(editor.endNotice(), QSocketNotifier::Read, this);
+    connect(ended, &QSocketNotifier::activated, this, [ended, path, &editor] {
+        ended->setEnabled(false);
+        ended->deleteLater();
+        if (editor.couldNotRun())
+            ShowErrorMessage(QStringLiteral("The text editor could not be started to open "
+                                            "\"%1\". The code was saved there.")
+                                 .arg(path));
     });
 }

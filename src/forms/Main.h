@@ -83,6 +83,7 @@ private:
     void showPreviewResult(const QString& result);
     int selectedDialogType() const;
     void askToOpenFolderOf(const THandOffFile::Leftover& leftover);
+    void reportEditorThatCannotRun(const QString& path, TStartedProgram& editor);
     QFileDialog* saveDialog();
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -155,7 +155,7 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
                        ? QGuiApplication::applicationDisplayName()
                        : FromUtf8(title));
 
-    const QString shown = QString::fromStdString(DisplayedMessage(description.MessageLines))
+    const QString shown = FromUtf8(DisplayedMessage(description.MessageLines))
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     escape = EscapeAnswerOf(description);
     if (rules.layOut)

@@ -18,7 +18,6 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +62,16 @@ QByteArray lockPathFor(const QString& path)
     return QFile::encodeName(file.dir().filePath('.' + file.fileName() + QStringLiteral(".lock")));
 }
 
+// Brevane chose the name, not the user, so nobody was asked about a link there, and a named pipe,
+// a socket or a device there is not Brevane's to replace. A folder there, or a path that cannot
+// be looked at, is the write's to report.
+bool takesTheHandOff(const QString& path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path), &status) != 0 || S_ISREG(status.st_mode) ||
+           S_ISDIR(status.st_mode);
+}
+
 bool sameFile(int fd, const QByteArray& path)
 {
     struct stat held;
@@ -84,12 +93,15 @@ LockResult takeLock(const QByteArray& lockPath, int& fd)
                   0644);
         struct stat status;
         if (fd < 0) {
-            // Something that is no lock file of ours, or another user's that we may not read.
-            if (errno == ELOOP || (errno == EACCES && lstat(lockPath.constData(), &status) == 0))
+            // Something that is no lock file of ours: a link, a folder, another user's file that
+            // we may not read.
+            if (lstat(lockPath.constData(), &status) == 0)
                 return LockResult::Taken;
             return LockResult::Unavailable;
         }
-        if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        // Another user's lock file, or anything but a file, is that user's to keep: used, it
+        // would be removed at the end.
+        if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
             flock(fd, LOCK_EX | LOCK_NB) != 0) {
             close(fd);
             fd = -1;
@@ -143,7 +155,7 @@ THandOffFile::~THandOffFile()
 const THandOffFile::Name& THandOffFile::nameFor(const QString& path)
 {
     if (const auto owned = names.find(path); owned != names.end()) {
-        if (!QFileInfo(owned->second.path).isSymLink())
+        if (takesTheHandOff(owned->second.path))
             return owned->second;
         releaseLock(owned->second.lock, owned->second.lockPath);
         names.erase(owned);
@@ -154,8 +166,7 @@ const THandOffFile::Name& THandOffFile::nameFor(const QString& path)
         const LockResult lock = takeLock(name.lockPath, name.lock);
         if (lock == LockResult::Taken)
             continue;
-        // Brevane chose this name, not the user, so nobody was asked about a link here.
-        if (QFileInfo(name.path).isSymLink()) {
+        if (!takesTheHandOff(name.path)) {
             releaseLock(name.lock, name.lockPath);
             continue;
         }

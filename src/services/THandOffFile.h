@@ -17,7 +17,8 @@
 //
 // While it lives, this run owns its hand-off file's name, by a lock that the system drops when the
 // process ends (a hidden ".Code.tmp.lock" beside the file). Another running copy that finds the
-// name owned, or a link there, hands off through a name of its own beside it ("Code-2.tmp", ...).
+// name owned, or a link, a named pipe, a socket or a device there, hands off through a name of its
+// own beside it ("Code-2.tmp", ...).
 class THandOffFile
 {
 public:
@@ -32,9 +33,9 @@ public:
     THandOffFile& operator=(const THandOffFile&) = delete;
 
     // Writes the code text to this run's hand-off file for `path`: `path` itself, or a name of
-    // its own beside it while another running copy owns `path` or a link is there. Replaces what
-    // is there as ReplaceFile does, never through a link, and throws as it does. Returns the path
-    // written.
+    // its own beside it while another running copy owns `path` or a link, a named pipe, a socket
+    // or a device is there. Replaces what is there as ReplaceFile does, never through a link, and
+    // throws as it does. Returns the path written.
     QString write(const QString& path, const QString& text);
 
     // An editor started on the file at `path`; nothing when the desktop did not say which, and

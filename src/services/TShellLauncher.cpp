@@ -1,5 +1,6 @@
 // GLib has struct members named "signals", a word Qt's headers turn into a keyword, so GIO's
 // headers come before any of Qt's.
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
 #include "TShellLauncher.h"
@@ -10,6 +11,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -50,15 +52,38 @@ GFile* fileFor(const QString& path)
     return g_file_new_for_path(QFile::encodeName(path).constData());
 }
 
+// An editor from a desktop file is spawned as this process's own child, so that its end, and its
+// status, can be known; a D-Bus application is activated as GIO always does.
+bool launchEditor(GAppInfo* editor, GFile* file, GError** error,
+                  std::unique_ptr<TStartedProgram>* started)
+{
+    if (!G_IS_DESKTOP_APP_INFO(editor))
+        return launch(editor, file, error, started);
+    g_autofree char* uri = g_file_get_uri(file);
+    GList uris{uri, nullptr, nullptr};
+    g_autoptr(GAppLaunchContext) context = g_app_launch_context_new();
+    const auto onSpawned = +[](GDesktopAppInfo*, GPid pid, gpointer program) {
+        *static_cast<std::unique_ptr<TStartedProgram>*>(program) =
+            std::make_unique<TStartedProgram>(pid, true);
+    };
+    return g_desktop_app_info_launch_uris_as_manager(
+        G_DESKTOP_APP_INFO(editor), &uris, context,
+        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, onSpawned,
+        started, error);
+}
+
 } // namespace
 
-TStartedProgram::TStartedProgram(pid_t pid) : descriptor(int(syscall(SYS_pidfd_open, pid, 0)))
+TStartedProgram::TStartedProgram(pid_t pid, bool ownChild)
+    : descriptor(int(syscall(SYS_pidfd_open, pid, 0))), ownChild(ownChild)
 {
     goneBeforeWatched = descriptor < 0 && errno == ESRCH;
 }
 
 TStartedProgram::~TStartedProgram()
 {
+    // A child still running is left to the system once this process ends.
+    (void)hasEnded();
     if (descriptor >= 0)
         close(descriptor);
 }
@@ -68,7 +93,20 @@ bool TStartedProgram::hasEnded() const
     if (descriptor < 0)
         return goneBeforeWatched;
     pollfd ended{descriptor, POLLIN, 0};
-    return poll(&ended, 1, 0) == 1;
+    if (poll(&ended, 1, 0) != 1)
+        return false;
+    siginfo_t status{};
+    if (ownChild && !reaped && waitid(P_PIDFD, id_t(descriptor), &status, WEXITED | WNOHANG) == 0 &&
+        status.si_pid != 0) {
+        reaped = true;
+        exitStatus = status.si_code == CLD_EXITED ? status.si_status : 0;
+    }
+    return true;
+}
+
+bool TStartedProgram::couldNotRun() const
+{
+    return hasEnded() && reaped && (exitStatus == 126 || exitStatus == 127 || exitStatus == 255);
 }
 
 std::unique_ptr<TStartedProgram> TDesktopShellLauncher::openInTextEditor(const QString& path)
@@ -79,7 +117,7 @@ std::unique_ptr<TStartedProgram> TDesktopShellLauncher::openInTextEditor(const Q
     g_autoptr(GFile) file = fileFor(path);
     g_autoptr(GError) error = nullptr;
     std::unique_ptr<TStartedProgram> started;
-    if (!launch(editor, file, &error, &started))
+    if (!launchEditor(editor, file, &error, &started))
         throw launchError(QStringLiteral("The text editor \"%1\" could not open \"%2\": %3")
                               .arg(displayName(editor), path, QString::fromUtf8(error->message)));
     return started;

@@ -1,5 +1,7 @@
 #include "Utf8Text.h"
 
+#include <QStringDecoder>
+
 QByteArray Utf8Text(QString text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -23,5 +25,8 @@ std::vector<std::string> GeneratorLines(const QStringList& lines)
 
 QString FromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // QString::fromUtf8 drops a byte-order mark at the start, which here is the user's character.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                     QStringDecoder::Flag::Stateless);
+    return decoder(QByteArrayView(text.data(), qsizetype(text.size())));
 }

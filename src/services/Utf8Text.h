@@ -12,7 +12,8 @@
 // text (pasted from another program) became.
 QByteArray Utf8Text(QString text);
 
-// A text of the generator's tables, which are UTF-8.
+// UTF-8 from the generator or the reader as text, a byte-order mark at its start kept as the
+// character it is.
 QString FromUtf8(std::string_view text);
 
 // The editor's lines as the generator takes them.

@@ -18,8 +18,9 @@ namespace {
 
 constexpr char32_t lastCodePoint = 0x10ffff;
 
-// Whether each code point is a control or format character, as the given UnicodeData.txt says.
-std::vector<bool> controlOrFormatIn(const char* unicodeData)
+// Whether each code point is a control or format character or a line or paragraph separator, as
+// the given UnicodeData.txt says.
+std::vector<bool> writtenAsCodesIn(const char* unicodeData)
 {
     std::vector<bool> listed(lastCodePoint + 1);
     std::ifstream file(unicodeData);
@@ -30,7 +31,7 @@ std::vector<bool> controlOrFormatIn(const char* unicodeData)
         std::getline(fields, code, ';');
         std::getline(fields, name, ';');
         std::getline(fields, category, ';');
-        if (category == "Cc" || category == "Cf")
+        if (category == "Cc" || category == "Cf" || category == "Zl" || category == "Zp")
             listed[std::stoul(code, nullptr, 16)] = true;
     }
     return listed;
@@ -46,9 +47,9 @@ TEST(CharacterCodeRanges, AreInOrderAndApart)
     }
 }
 
-TEST(CharacterCodeRanges, HoldExactlyTheControlAndFormatCharactersOfUnicodeData)
+TEST(CharacterCodeRanges, HoldExactlyTheControlFormatAndSeparatorCharactersOfUnicodeData)
 {
-    const std::vector<bool> listed = controlOrFormatIn(BREVANE_UNICODE_DATA);
+    const std::vector<bool> listed = writtenAsCodesIn(BREVANE_UNICODE_DATA);
     ASSERT_TRUE(listed[0x202e]) << "could not read " BREVANE_UNICODE_DATA;
     for (char32_t c = 0; c <= lastCodePoint; ++c)
         ASSERT_EQ(isWrittenAsCharacterCode(c), listed[c]) << std::hex << "U+" << unsigned(c);
@@ -62,7 +63,8 @@ TEST(CharacterCodeRanges, AgreeWithQtOnEveryCharacterQtKnows)
         if (category == QChar::Other_NotAssigned && isWrittenAsCharacterCode(c))
             continue;
         ASSERT_EQ(isWrittenAsCharacterCode(c),
-                  category == QChar::Other_Control || category == QChar::Other_Format)
+                  category == QChar::Other_Control || category == QChar::Other_Format ||
+                      category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
             << std::hex << "U+" << unsigned(c);
     }
 }

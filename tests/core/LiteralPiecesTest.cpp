@@ -69,8 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"MessageDlg (#8203#8204#8205#8206#8207'z', "}},
         PieceCase{"ByteOrderMark", "\uFEFF'", {"MessageDlg (#65279'''', "}},
         PieceCase{"NeighboursStayText",
-                  "\u2010\u2029\u2065\u2070\u202F\uFEFE",
-                  {"MessageDlg ('\u2010\u2029\u2065\u2070\u202F\uFEFE', "}},
+                  "\u2010\u2027\u2065\u2070\u202F\uFEFE",
+                  {"MessageDlg ('\u2010\u2027\u2065\u2070\u202F\uFEFE', "}},
+        // A literal may not break its line, and editors break lines at these.
+        PieceCase{
+            "LineAndParagraphSeparators", "a\u2028b\u2029", {"MessageDlg ('a'#8232'b'#8233, "}},
         // From 128 to 255, only four hexadecimal digits name the Unicode character in Delphi.
         PieceCase{"NextLineAndSoftHyphen",
                   "a\u0085b\u00ADc\u0080\u009F",

@@ -1,5 +1,6 @@
 #include "CodeFile.h"
 #include "NamedCase.h"
+#include "ReplaceFile.h"
 #include "RunProgram.h"
 #include "THandOffFile.h"
 #include "TMount.h"
@@ -24,8 +25,11 @@
 #include <stdexcept>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -46,6 +50,19 @@ extern "C" int close(int fd)
         }
     }
     return int(syscall(SYS_close, fd));
+}
+
+// While set, a write ends the process once its first bytes are in the file, as a save killed
+// half-way: the bytes, then SIGKILL, which nothing can catch.
+static bool killedWhileWriting = false;
+
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset)
+{
+    if (!killedWhileWriting)
+        return ssize_t(syscall(SYS_pwrite64, fd, bytes, size, offset));
+    syscall(SYS_pwrite64, fd, bytes, std::min<size_t>(size, 4096), offset);
+    raise(SIGKILL);
+    return -1;
 }
 
 namespace {
@@ -481,6 +498,8 @@ struct KeptCase : NamedRow
     QStringList acl;        // setfacl entries; %u and %g stand for the saver's own ids
     QStringList attributes; // user attributes, name=value
     bool mayGiveFilesAway;  // whether the user who saves may set another owner, as root may
+    // setfacl entries of the folder's default ACL, which new files there take
+    QStringList folderDefaultAcl = {};
 };
 
 class KeptOnReplace : public testing::TestWithParam<KeptCase>
@@ -500,12 +519,17 @@ TEST_P(KeptOnReplace, ReplacementHasWhatTheOldFileHad)
     const QByteArray file = QFile::encodeName(path);
     // Anyone may add files here, so that a user who cannot open the old file's folder still can.
     chmod(QFile::encodeName(root.path() + "/group").constData(), 0777);
+    const auto setAcl = [](const QString& target, QString entry) {
+        entry.replace("%u", QString::number(geteuid())).replace("%g", QString::number(getegid()));
+        const RunResult set = RunProgram("setfacl", {"-m", entry, target});
+        EXPECT_EQ(set.exitCode, 0) << entry.toStdString() << set.output.toStdString();
+    };
+    for (const QString& entry : c.folderDefaultAcl)
+        setAcl(root.path() + "/group", "d:" + entry);
     ASSERT_EQ(chown(file.constData(), c.owner ? c.owner : geteuid(), c.group ? c.group : getegid()),
               0);
-    for (QString entry : c.acl) {
-        entry.replace("%u", QString::number(geteuid())).replace("%g", QString::number(getegid()));
-        ASSERT_EQ(RunProgram("setfacl", {"-m", entry, path}).exitCode, 0) << entry.toStdString();
-    }
+    for (const QString& entry : c.acl)
+        setAcl(path, entry);
     for (const QString& attribute : c.attributes)
         ASSERT_EQ(RunProgram("setfattr", {"-n", attribute.section('=', 0, 0), "-v",
                                           attribute.section('=', 1), path})
@@ -563,7 +587,24 @@ INSTANTIATE_TEST_SUITE_P(
                              65533,
                              {"u:65534:rw", "g:65533:rw"},
                              {"user.origin=Lazarus"},
-                             false}),
+                             false},
+                    // A folder's default ACL is for files made there, not for one replaced.
+                    KeptCase{"NoAclInAFolderWithADefaultAcl",
+                             0640,
+                             0,
+                             0,
+                             {},
+                             {},
+                             true,
+                             {"u::rwx", "g::rwx", "o::rwx", "u:%u:rwx", "m::rwx"}},
+                    KeptCase{"AclEntriesInAFolderWithADefaultAcl",
+                             0660,
+                             0,
+                             0,
+                             {"u:%u:rw", "g:%g:rw"},
+                             {},
+                             true,
+                             {"u::rwx", "g::r--", "o::rwx", "g:%g:rwx", "m::rwx"}}),
     NamedCase());
 
 // A file the user may write, in a folder that lets them neither add a file beside it nor replace
@@ -706,6 +747,8 @@ TEST_P(LinkInASharedFolder, IsFollowedOnlyForItsOwnerOrTheFolders)
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_EQ(lchown(QFile::encodeName(link).constData(), c.linkOwner, c.linkOwner), 0);
 
+    // Refused before the user is asked about the file the link points to.
+    EXPECT_EQ(LinkQuestion(link).isEmpty(), !c.followed);
     try {
         WriteCodeFile(link, "end;\n");
         EXPECT_TRUE(c.followed);
@@ -727,5 +770,197 @@ INSTANTIATE_TEST_SUITE_P(CodeFile, LinkInASharedFolder,
                                          StickyLinkCase{"FolderOwnersLink", 65534, true},
                                          StickyLinkCase{"OtherUsersLink", 65533, false}),
                          NamedCase());
+
+// Every name of a file with several sees what was written: the file is written in place.
+class HardLinkedFile : public testing::TestWithParam<Writer>
+{
+};
+
+TEST_P(HardLinkedFile, IsOneFileForEveryName)
+{
+    TCodesetLocale locale("C.UTF-8");
+    QTemporaryDir root;
+    const QString path = folderWithGoodFile(root.path() + "/code");
+    const QString other = root.path() + "/elsewhere/Kept.txt";
+    QDir().mkpath(root.path() + "/elsewhere");
+    ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    struct stat before;
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &before), 0);
+
+    GetParam().write(path, "end;\n");
+
+    EXPECT_EQ(readFile(path), "\xEF\xBB\xBF"
+                              "end;\r\n");
+    EXPECT_EQ(readFile(other), readFile(path));
+    struct stat after;
+    ASSERT_EQ(stat(QFile::encodeName(other).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(QDir(root.path() + "/code").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"MessageDlg.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(CodeFile, HardLinkedFile, testing::ValuesIn(writers), NamedCase());
+
+// What is not a file, at the name or at the end of its links, is neither written nor replaced.
+struct RefusedCase : NamedRow
+{
+    // The path to save to, with any mount kept alive in `mounts`.
+    QString (*prepare)(const QString& root, std::vector<std::unique_ptr<TMount>>& mounts);
+    QString reason;
+};
+
+void makeNamedPipe(const QString& path)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+}
+
+void makeLink(const QString& target, const QString& path)
+{
+    ASSERT_TRUE(QFile::link(target, path));
+}
+
+class RefusedTarget : public testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(RefusedTarget, IsLeftAsItIsWithoutAQuestion)
+{
+    const RefusedCase& c = GetParam();
+    QTemporaryDir root; // outlives the mounts below
+    std::vector<std::unique_ptr<TMount>> mounts;
+    const QString path = c.prepare(root.path(), mounts);
+    if (path.startsWith("mount failed"))
+        SKIP_UNLESS_MOUNTING();
+    ASSERT_FALSE(path.startsWith("mount failed")) << path.toStdString();
+    struct stat before;
+    ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &before), 0);
+    const QStringList entriesBefore = QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    EXPECT_EQ(LinkQuestion(path), QString());
+    try {
+        WriteCodeFile(path, "end;\n");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  "Cannot create file \"" + path + "\". " + c.reason);
+    }
+
+    struct stat after;
+    ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodeFile, RefusedTarget,
+    testing::Values(RefusedCase{"NamedPipe",
+                                [](const QString& root, auto&) {
+                                    makeNamedPipe(root + "/Code.pas");
+                                    return root + "/Code.pas";
+                                },
+                                "It is a named pipe, not a file, and is left as it is"},
+                    RefusedCase{"LinkToANamedPipe",
+                                [](const QString& root, auto&) {
+                                    makeNamedPipe(root + "/pipe");
+                                    makeLink("pipe", root + "/Code.pas");
+                                    return root + "/Code.pas";
+                                },
+                                "It is a named pipe, not a file, and is left as it is"},
+                    RefusedCase{"Socket",
+                                [](const QString& root, auto&) {
+                                    sockaddr_un address{};
+                                    address.sun_family = AF_UNIX;
+                                    const QByteArray name = QFile::encodeName(root + "/Code.pas");
+                                    std::memcpy(address.sun_path, name.constData(), name.size());
+                                    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+                                    EXPECT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address),
+                                                   sizeof address),
+                                              0);
+                                    close(server);
+                                    return root + "/Code.pas";
+                                },
+                                "It is a socket, not a file, and is left as it is"},
+                    // The system's null device, bound over a file of the test's own: a writer that
+                    // replaced it would replace that file, never the system's.
+                    RefusedCase{"LinkToADevice",
+                                [](const QString& root, auto& mounts) {
+                                    writeFile(root + "/null", "");
+                                    mounts.push_back(std::make_unique<TMount>(
+                                        "/dev/null", root + "/null", nullptr, MS_BIND, nullptr));
+                                    makeLink("null", root + "/Code.pas");
+                                    return mounts.back()->mounted
+                                               ? root + "/Code.pas"
+                                               : "mount failed: " +
+                                                     QString::fromStdString(mounts.back()->error);
+                                },
+                                "It is a device, not a file, and is left as it is"},
+                    RefusedCase{"LoopOfLinks",
+                                [](const QString& root, auto&) {
+                                    makeLink(root + "/Other.pas", root + "/Code.pas");
+                                    makeLink("Code.pas", root + "/Other.pas");
+                                    return root + "/Code.pas";
+                                },
+                                "Too many levels of symbolic links"},
+                    RefusedCase{"LinkIntoAFolderThatLoops",
+                                [](const QString& root, auto&) {
+                                    makeLink("loop", root + "/loop");
+                                    makeLink("loop/Code.pas", root + "/Code.pas");
+                                    return root + "/Code.pas";
+                                },
+                                "Too many levels of symbolic links"},
+                    RefusedCase{"ChainLongerThanTheKernelFollows",
+                                [](const QString& root, auto&) {
+                                    writeFile(root + "/Link41.pas", goodText);
+                                    for (int link = 0; link <= 40; ++link)
+                                        makeLink(QStringLiteral("Link%1.pas").arg(link + 1),
+                                                 root + QStringLiteral("/Link%1.pas").arg(link));
+                                    return root + "/Link0.pas";
+                                },
+                                "Too many levels of symbolic links"}),
+    NamedCase());
+
+// A name as long as the file system takes, in bytes, has room for no suffix.
+TEST(WriteCodeFile, NamesOfTheLongestLengthAreSavedAndReplaced)
+{
+    TCodesetLocale locale("C.UTF-8");
+    QTemporaryDir root;
+    const QString names[] = {QString(NAME_MAX - 4, u'n') + ".pas",
+                             QString((NAME_MAX - 1) / 2, QChar(0x05E9)) + "x"};
+    for (const QString& name : names) {
+        ASSERT_EQ(QFile::encodeName(name).size(), NAME_MAX);
+        const QString path = root.filePath(name);
+        for (const char* text : {"begin\n", "end;\n"}) {
+            WriteCodeFile(path, text);
+            EXPECT_EQ(readFile(path), "\xEF\xBB\xBF" + QByteArray(text).replace("\n", "\r\n"));
+        }
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(path);
+    }
+}
+
+// A save killed while its bytes go to the disk leaves the old file, and nothing beside it.
+TEST(WriteCodeFile, KilledSaveLeavesTheOldFileAlone)
+{
+    QTemporaryDir root;
+    const QString path = folderWithGoodFile(root.path() + "/code");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        killedWhileWriting = true;
+        try {
+            WriteCodeFile(path, QString(4 << 20, u'k'));
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(readFile(path), goodText);
+    EXPECT_EQ(QDir(root.path() + "/code").entryList(QDir::AllEntries | QDir::Hidden),
+              QStringList({".", "..", "MessageDlg.txt"}));
+}
 
 } // namespace

@@ -132,6 +132,46 @@ TEST_F(EditorProcess, IsReportedAndWatchedUntilItEnds)
     EXPECT_EQ(process.readAll(), "editor ended\n");
 }
 
+// A command that cannot run is started all the same and ends at once; its status says why.
+struct CommandCase : NamedRow
+{
+    QByteArray
+        exec; // %1 for a script whose interpreter is missing, %2 for a file that is no program
+};
+
+class EditorCommandThatCannotRun : public TPrivateDesktop,
+                                   public testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(EditorCommandThatCannotRun, EndsSayingSo)
+{
+    write("stand ins/editor", "#!/nowhere/interpreter\n");
+    QFile::setPermissions(path("stand ins/editor"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write("stand ins/text", "not a program\n");
+    const QByteArray exec = QByteArray(GetParam().exec)
+                                .replace("%1", path("stand ins/editor").toUtf8())
+                                .replace("%2", path("stand ins/text").toUtf8());
+    write("data/applications/editor.desktop",
+          "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + exec + " %f\n");
+    write("config/mimeapps.list", textDefault);
+    write("Code.tmp", "begin\r\nend;\r\n");
+
+    const RunResult result = request("edit", path("Code.tmp"));
+
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.endsWith("\neditor could not run\neditor ended\n"))
+        << result.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EditorCommandThatCannotRun,
+                         testing::Values(CommandCase{"InterpreterMissing", "\"%1\""},
+                                         CommandCase{"NotFoundByEnv",
+                                                     "/usr/bin/env /nowhere/editor"},
+                                         CommandCase{"NotAProgram", "/usr/bin/env \"%2\""}),
+                         NamedCase());
+
 struct PathCase : NamedRow
 {
     QString relative;

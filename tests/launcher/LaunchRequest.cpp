@@ -3,12 +3,11 @@
 #include <QFile>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
@@ -22,9 +21,11 @@ void followEditor(const TStartedProgram* editor)
     }
     std::puts(editor->hasEnded() ? "editor ended" : "editor running");
     std::fflush(stdout);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!editor->hasEnded() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pollfd ended{editor->endNotice(), POLLIN, 0};
+    if (ended.fd >= 0)
+        poll(&ended, 1, 30000);
+    if (editor->couldNotRun())
+        std::puts("editor could not run");
     std::puts(editor->hasEnded() ? "editor ended" : "editor still running");
 }
 

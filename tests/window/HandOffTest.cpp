@@ -31,6 +31,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -185,6 +186,27 @@ INSTANTIATE_TEST_SUITE_P(Targets, HandOffOverALink,
                                          PlantedLink{"Dangling", false}),
                          NamedCase());
 
+// Nor is a named pipe at the name replaced: it is not Brevane's file.
+TEST_F(HandOff, NamedPipeAtTheNameIsLeftAlone)
+{
+    const QString path = TForm1::temporaryFilePath();
+    const QString own = secondName();
+    const auto remove = qScopeGuard([&] {
+        QFile::remove(path);
+        QFile::remove(own);
+    });
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+
+    struct stat status;
+    ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
+}
+
 // The close removes only what this run handed off, as it handed it off, once its editor is known
 // to be done with it and another program has read it; everything else stays, and nothing is
 // asked.
@@ -288,6 +310,45 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         CloseCase{"NoFile", CloseCase::ReadAndEnded, CloseCase::None, nullptr, false}),
     NamedCase());
+
+// An editor whose command cannot run ends at once with the status that says so: that is
+// reported once it has ended, and the file stays. An editor that ended otherwise is not.
+class EditorEnding : public HandOff, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EditorEnding, WithTheStatusOfACommandThatCannotRunIsReported)
+{
+    const int status = GetParam();
+    const QString path = TForm1::temporaryFilePath();
+    pid_t editor = -1;
+    launcher.startEditor = [&editor, status](const QString&) {
+        editor = fork();
+        if (editor == 0)
+            _exit(status);
+        return std::make_unique<TStartedProgram>(editor, true);
+    };
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    WaitUntilEnded(editor);
+    QString shown;
+    TModalAnswerer<QMessageBox> answerer([&shown](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    QCoreApplication::processEvents();
+
+    const bool couldNotRun = status == 126 || status == 127 || status == 255;
+    EXPECT_EQ(shown, couldNotRun ? "The text editor could not be started to open \"" + path +
+                                       "\". The code was saved there."
+                                 : QString());
+    // Reaped: no child is left behind.
+    EXPECT_EQ(waitpid(editor, nullptr, WNOHANG), -1);
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+    EXPECT_EQ(readFile(path), EncodeCodeText("handed off", SystemCodeset()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, EditorEnding, testing::Values(126, 127, 255, 0, 1));
 
 // As a wrapper script or a single-instance editor does: the command hands the file to a reader
 // that goes on in the background, and exits at once.
@@ -427,6 +488,108 @@ TEST_F(HandOff, FifoAtTheLocksNameHoldsNothing)
     EXPECT_EQ(errorShownBy("Button10"), "");
     EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
     EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
+}
+
+// What is at the lock's name and is not this user's lock file is left as it is, and the next name
+// is handed off through.
+struct ForeignLock : NamedRow
+{
+    bool needsRoot; // to give the file another owner
+    void (*make)(const QString& lock);
+};
+
+class HandOffBesideAForeignLock : public HandOff, public testing::WithParamInterface<ForeignLock>
+{
+};
+
+TEST_P(HandOffBesideAForeignLock, TakesTheNextNameAndLeavesTheLock)
+{
+    if (GetParam().needsRoot && !CanGiveFilesTo(65534))
+        GTEST_SKIP() << "giving a file another owner needs root";
+    const QString lock = TForm1::programFolder() + ".Code.tmp.lock";
+    const QString own = secondName();
+    const auto remove = qScopeGuard([&] {
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+        QFile::remove(own);
+    });
+    GetParam().make(lock);
+    struct stat before;
+    ASSERT_EQ(lstat(QFile::encodeName(lock).constData(), &before), 0);
+
+    memo("Memo2")->setPlainText("handed off");
+    EXPECT_EQ(errorShownBy("Button10"), "");
+    EXPECT_EQ(readFile(own), EncodeCodeText("handed off", SystemCodeset()));
+    EXPECT_FALSE(QFile::exists(TForm1::temporaryFilePath()));
+    EXPECT_EQ(launcher.requests, QStringList{"edit|" + own});
+    EXPECT_EQ(closeAnswering(QMessageBox::No), "");
+
+    struct stat after;
+    ASSERT_EQ(lstat(QFile::encodeName(lock).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, HandOffBesideAForeignLock,
+    testing::Values(ForeignLock{"AnotherUsersFile", true,
+                                [](const QString& lock) {
+                                    writeFile(lock, "");
+                                    const QByteArray name = QFile::encodeName(lock);
+                                    chmod(name.constData(), 0666);
+                                    EXPECT_EQ(chown(name.constData(), 65534, 65534), 0);
+                                }},
+                    ForeignLock{"Folder", false,
+                                [](const QString& lock) { ASSERT_TRUE(QDir().mkdir(lock)); }}),
+    NamedCase());
+
+// The clean-up question names the file that was left and the folder it is in.
+TEST_F(HandOff, CleanUpQuestionNamesAnotherCopysName)
+{
+    SKIP_UNLESS_MOUNTING();
+    const QString path = TForm1::temporaryFilePath();
+    const auto removeOwn = qScopeGuard([] { QFile::remove(secondName()); });
+    QProcess otherCopy;
+    otherCopy.start(
+        "flock", {QFileInfo(path).dir().filePath(".Code.tmp.lock"), "-c", "echo owned; read line"});
+    ASSERT_TRUE(otherCopy.waitForReadyRead());
+    click("Button2");
+    click("Button10");
+    {
+        const auto held = readOnlyProgramFolder();
+        ASSERT_TRUE(held->mounted && held->error.empty()) << held->error;
+        EXPECT_EQ(closeAnswering(QMessageBox::No),
+                  "Cannot clean-up generated temp file  (Code-2.tmp) from the application folder. "
+                  "Do you want to open \r\nthe application folder?");
+    }
+    EXPECT_EQ(reason, "\"" + secondName() + "\": Read-only file system.");
+    otherCopy.closeWriteChannel();
+    EXPECT_TRUE(otherCopy.waitForFinished());
+}
+
+TEST_F(HandOff, CleanUpQuestionNamesTheRuntimeFolder)
+{
+    SKIP_UNLESS_MOUNTING();
+    QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    click("Button2");
+    {
+        const auto programFolder = readOnlyProgramFolder();
+        ASSERT_TRUE(programFolder->mounted && programFolder->error.empty()) << programFolder->error;
+        click("Button10");
+        ASSERT_TRUE(QFile::exists(runtime.filePath("Code.tmp")));
+        TMount held(runtime.path(), runtime.path(), nullptr, MS_BIND, nullptr);
+        ASSERT_TRUE(held.mounted && held.remountReadOnly()) << held.error;
+        EXPECT_EQ(closeAnswering(QMessageBox::Yes),
+                  "Cannot clean-up generated temp file  (Code.tmp) from the folder \"" +
+                      runtime.path() + "\". Do you want to open \r\nthe folder \"" +
+                      runtime.path() + "\"?");
+    }
+    EXPECT_EQ(launcher.requests, QStringList({"edit|" + runtime.filePath("Code.tmp"),
+                                              "show|" + runtime.path() + "/"}));
 }
 
 struct CleanUpAnswer

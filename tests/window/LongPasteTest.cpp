@@ -70,16 +70,22 @@ TEST_P(LongParagraphQuestion, AsksBeforeAParagraphTooLongToTypeIn)
         QGuiApplication::clipboard()->setText(c.text);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     } else {
+        // Dragged from another window, whose text moves: the source deletes it when the drop is
+        // taken as a move, as QDrag::exec then reports.
         QMimeData dragged;
         dragged.setText(c.text);
+        const Qt::DropActions actions = Qt::MoveAction;
         // Past the end of the first row, where the text goes after "before ".
         const QPoint at(editor->viewport()->width() - 5, 5);
-        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, actions, &dragged, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(editor->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at, actions, &dragged, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(editor->viewport(), &move);
-        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, actions, &dragged, Qt::LeftButton, Qt::NoModifier);
+        ASSERT_EQ(drop.proposedAction(), Qt::MoveAction);
         QCoreApplication::sendEvent(editor->viewport(), &drop);
+        EXPECT_EQ(drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction,
+                  c.inserted ? Qt::MoveAction : Qt::IgnoreAction);
     }
     QCoreApplication::processEvents();
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <functional>
 #include <optional>
@@ -299,6 +300,28 @@ TEST_F(OutputZone, GenerateReplacesLoneSurrogateHalves)
                                                 replaced + "c'\n" + " + #13#10 + 'd" + replaced +
                                                 "'\n" + " + #13#10 + '" + high + low +
                                                 "', mtInformation, [mbOK], 0);\n");
+}
+
+// Pascal reads a code line left to right whatever its literals hold; the message editor shows
+// each paragraph in the direction of its own script.
+TEST_F(OutputZone, CodeViewLaysOutEveryLineLeftToRight)
+{
+    click("CheckBox12"); // each paragraph one message line
+    messageEditor()->setPlainText(QStringLiteral("world abc\n\u05E9\u05DC\u05D5\u05DD\n"
+                                                 "\u0645\u0631\u062D\u0628\u0627 123"));
+    click("Button2");
+    QPlainTextEdit* view = memo("Memo2");
+    ASSERT_TRUE(view->toPlainText().contains(QChar(0x05E9))) << view->toPlainText().toStdString();
+    for (QTextBlock line = view->document()->firstBlock(); line.isValid(); line = line.next()) {
+        EXPECT_EQ(line.textDirection(), Qt::LeftToRight) << line.text().toStdString();
+        QTextCursor start(line);
+        // The line's first character is drawn at the left edge.
+        EXPECT_LT(view->cursorRect(start).x(), view->viewport()->width() / 2)
+            << line.text().toStdString();
+    }
+    const QTextBlock hebrew = messageEditor()->document()->findBlockByNumber(1);
+    EXPECT_EQ(hebrew.textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(messageEditor()->document()->firstBlock().textDirection(), Qt::LeftToRight);
 }
 
 class TextLeaving;

@@ -145,6 +145,19 @@ TEST_F(ReadCode, AnErrorInTheSelectionIsPlacedInTheWholeCode)
     EXPECT_TRUE(messageEditor()->toPlainText().isEmpty());
 }
 
+// Half a surrogate pair, pasted from another program, reads as U+FFFD, as Generate Code and the
+// saved files write it.
+TEST_F(ReadCode, LoneSurrogateHalvesReadAsReplacementCharacters)
+{
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    memo("Memo2")->setPlainText(QString("MessageDlg ('a") + high + "b" + low + "c" + high + low +
+                                "', mtInformation, [mbOK], 0);");
+    EXPECT_EQ(errorShownBy("Button13"), QString());
+    const QString replaced(QChar::ReplacementCharacter);
+    EXPECT_EQ(messageEditor()->toPlainText(), "a" + replaced + "b" + replaced + "c" + high + low);
+}
+
 struct RefusedCall : NamedRow
 {
     const char* code;
@@ -242,6 +255,16 @@ TEST_F(ReadCodeCaptions, SixArgumentMessageDlgThenQuestionDlg)
     EXPECT_EQ(generated(), questionDlg);
 }
 
+// A byte-order mark is a character of the caption like any other, also at its start.
+TEST_F(ReadCodeCaptions, ByteOrderMarkStartingACaptionIsKept)
+{
+    const QString call = "QuestionDlg ('', 'Save?', \nmtConfirmation, [mrYes, "
+                         "UTF8Encode(#65279'Save'), mrNo, UTF8Encode(#65279), 'IsDefault'], 0);\n";
+    readCall(call);
+    EXPECT_EQ(captionFields(), (QStringList{"Yes caption: \uFEFFSave", "No caption: \uFEFF"}));
+    EXPECT_EQ(generated(), call);
+}
+
 // What Generate Code wrote reads back, and generating again writes it once more; the message
 // editor shows the lines as they were typed.
 struct WrittenMessage : NamedRow
@@ -279,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "שלום עולם, and English\nمرحبا 123 بالعالم\ne\u0301\u0301 "
                                    "\U0001F600\U0001F468\u200D\U0001F469\n\tTabbed\t"},
                     WrittenMessage{"Controls", "a\u202Eb\u0007c"},
+                    WrittenMessage{"ByteOrderMarksStartingLines", "\uFEFFfirst\n\uFEFF\n\uFEFF"},
                     WrittenMessage{"LongLine", QString(3000, u'w') + "\nend"}),
     NamedCase());
 
