@@ -136,10 +136,16 @@ bool fits(const DialogTarget& target, const CallNeeds& needs)
            (!needs.captions || target.takesCaptions) && (!needs.helpResult || target.hasHelpResult);
 }
 
-const std::size_t LazarusTarget = std::size_t(
-    std::find_if(DialogTargets.begin(), DialogTargets.end(),
-                 [](const DialogTarget& t) { return t.look == DialogLook::LazarusForm; }) -
-    DialogTargets.begin());
+// QuestionDlg is the LCL's alone, whatever else the code around it names: a chosen Lazarus
+// target stays, any other gives way to the first Lazarus target.
+std::size_t lazarusTarget(std::size_t current)
+{
+    if (current < DialogTargets.size() && IsLazarusCode(DialogTargets[current]))
+        return current;
+    return std::size_t(std::find_if(DialogTargets.begin(), DialogTargets.end(),
+                                    [](const DialogTarget& t) { return IsLazarusCode(t); }) -
+                       DialogTargets.begin());
+}
 
 std::size_t chooseTarget(const CallNeeds& needs, std::size_t current)
 {
@@ -213,8 +219,8 @@ public:
         needs_.defaultButton = description.DefaultButton.has_value();
         needs_.captions = std::any_of(description.Captions.begin(), description.Captions.end(),
                                       [](const std::string& c) { return !c.empty(); });
-        // QuestionDlg is the LCL's alone, whatever else the code around it names.
-        description.TargetIndex = questionDlg ? LazarusTarget : chooseTarget(needs_, currentTarget);
+        description.TargetIndex =
+            questionDlg ? lazarusTarget(currentTarget) : chooseTarget(needs_, currentTarget);
         return {std::move(description), modeNote()};
     }
 
@@ -905,8 +911,8 @@ TCodeReadError::TCodeReadError(const std::string& what, std::size_t line, std::s
 CodeReading ReadDialogCall(std::string_view code, std::size_t currentTarget, std::size_t from,
                            std::size_t to)
 {
-    const bool lazarus = currentTarget < DialogTargets.size() &&
-                         IsLazarusCode(DialogTargets[currentTarget]);
+    const bool lazarus =
+        currentTarget < DialogTargets.size() && IsLazarusCode(DialogTargets[currentTarget]);
     return TCallReader(code, from, to, lazarus ? CommentNesting::Nested : CommentNesting::Flat)
         .read(currentTarget);
 }

@@ -424,8 +424,9 @@ TEST(CheckMessage, SaysWhichButtonWithoutAWayOut)
                  "  Skip;"),
         std::vector<std::size_t>{Lazarus});
     ASSERT_EQ(check.findings.size(), 1u);
-    EXPECT_EQ(check.findings[0].message, "Escape and the close box return mrCancel (Lazarus), "
-                                         "which this code treats as mrIgnore");
+    EXPECT_EQ(check.findings[0].message,
+              "Escape and the close box return mrCancel (Lazarus, GTK2), "
+              "which this code treats as mrIgnore");
 }
 
 struct FamilyCase : NamedRow
