@@ -54,12 +54,6 @@ bool isQuotedOption(std::string_view literal, std::string_view option)
            literal.back() == '\'' && SameName(literal.substr(1, option.size()), option);
 }
 
-bool beyondAscii(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 class TCallArguments
 {
 public:
@@ -206,7 +200,7 @@ private:
                 call_.cancelOption = true;
             } else if (literal == "''") {
                 call_.emptyCaption = true;
-            } else if (beyondAscii(literal)) {
+            } else if (QuestionDlgRefusesPlainLiteral(literal)) {
                 call_.plainCaptionBeyondAscii = true;
             }
             return;
@@ -217,7 +211,7 @@ private:
             bool beyond = false;
             for (std::size_t i = first; i <= last; ++i) {
                 literals &= tokens_[i].kind == Kind::StringConstant || tokens_[i].is("+");
-                beyond |= beyondAscii(tokens_[i].text);
+                beyond |= QuestionDlgRefusesPlainLiteral(tokens_[i].text);
             }
             call_.plainCaptionBeyondAscii |= literals && beyond;
             return;

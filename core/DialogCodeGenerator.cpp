@@ -109,16 +109,8 @@ void addVclButtons(TArguments& arguments, const DialogDescription& description)
     arguments.text("]");
 }
 
-bool beyondAscii(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // QuestionDlg's buttons: each result, its caption where it has one, and 'IsDefault' after the
-// default button where one is chosen. A literal beyond ASCII is a UnicodeString constant where
-// the source is read as UTF-8, and QuestionDlg raises an exception for one; UTF8Encode makes it
-// the UTF-8 AnsiString the LCL reads.
+// default button where one is chosen.
 void addLclButtons(TArguments& arguments, const DialogDescription& description)
 {
     bool first = true;
@@ -129,7 +121,7 @@ void addLclButtons(TArguments& arguments, const DialogDescription& description)
         arguments.text(DialogButtons[i].resultName);
         if (!description.Captions[i].empty())
             arguments.text(", ").caption(description.Captions[i],
-                                         beyondAscii(description.Captions[i]) ? "UTF8Encode" : "");
+                                         QuestionDlgRefusesPlainLiteral(description.Captions[i]) ? "UTF8Encode" : "");
         if (description.DefaultButton == i)
             arguments.text(", '").text(QuestionDlgDefaultOption).text("'");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -58,6 +59,15 @@ inline constexpr std::string_view NoResultName = "mrNone";
 // that Escape presses.
 inline constexpr std::string_view QuestionDlgDefaultOption = "IsDefault";
 inline constexpr std::string_view QuestionDlgCancelOption = "IsCancel";
+
+// Whether QuestionDlg refuses a caption given as a plain literal in a source read as UTF-8: a
+// literal beyond ASCII is a UnicodeString constant there, and QuestionDlg raises an exception for
+// one; UTF8Encode makes it the UTF-8 AnsiString the LCL reads.
+inline bool QuestionDlgRefusesPlainLiteral(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
 
 // Rows of the button table that rules name.
 namespace ButtonRow {
