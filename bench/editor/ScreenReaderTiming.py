@@ -4,42 +4,21 @@ caret in the message editor and asks what a screen reader asks then (the caret's
 text, its character's box), in one paragraph of sentences of each length and, as the baseline, in
 a one-line message, alternately.
 
-    bench/editor/with-accessibility /usr/bin/python3 bench/editor/ScreenReaderTiming.py build/src/Brevane
+    scripts/with-accessibility /usr/bin/python3 bench/editor/ScreenReaderTiming.py build/src/Brevane
 """
 
+import os
 import statistics
-import subprocess
 import sys
 import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "support"))
+from accessible_views import running, text_view  # noqa: E402
+
 ROUNDS = 21
 SENTENCES = "Delete the user's file now? It can't be undone, so keep a copy first. "
-
-
-def find(accessible, name, role):
-    if accessible is None:
-        return None
-    if accessible.name == name and accessible.getRole() == role:
-        return accessible
-    for i in range(accessible.childCount):
-        found = find(accessible.getChildAtIndex(i), name, role)
-        if found:
-            return found
-    return None
-
-
-def message_editor():
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == "Brevane":
-                found = find(application, "Message", pyatspi.ROLE_TEXT)
-                if found:
-                    return found
-        time.sleep(0.1)
-    sys.exit("the program's message editor did not come up on the accessibility bus")
 
 
 def round_trip(text, offset):
@@ -52,9 +31,8 @@ def round_trip(text, offset):
 
 
 def main():
-    program = subprocess.Popen(sys.argv[1:])
-    try:
-        editor = message_editor()
+    with running(sys.argv[1:]):
+        editor = text_view("Message")
         text = editor.queryText()
         print(f"medians of {ROUNDS} caret moves, each with a screen reader's questions, ms")
         print(f"{'characters':>12} {'paragraph':>10} {'one line':>10} {'ratio':>8}")
@@ -68,9 +46,6 @@ def main():
                 line.append(round_trip(text, k % 18))
             p, o = statistics.median(paragraph), statistics.median(line)
             print(f"{length:>12,} {p:>10.2f} {o:>10.2f} {p / o:>8.2f}")
-    finally:
-        program.terminate()
-        program.wait()
 
 
 main()

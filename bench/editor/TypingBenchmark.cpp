@@ -4,7 +4,7 @@
 // what a screen reader asks then, beside a key typed into a one-line message. A key costs a layout
 // of its whole paragraph, so its time grows with the paragraph; the longest paragraph whose keys
 // and moves stay under `immediate` is where pasting starts to ask. Run by
-// bench/editor/with-accessibility, it measures them with the accessibility bridge on, as a screen
+// scripts/with-accessibility, it measures them with the accessibility bridge on, as a screen
 // reader's user has it.
 
 #include "EditorBench.h"
