@@ -202,6 +202,6 @@ void ResetPeakMemory()
 
 void PrintGoal(const Goal& goal)
 {
-    std::printf("%-48s %8.2f  (goal <= %.1f: %s)\n", goal.what, goal.value, goal.limit,
+    std::printf("%-48s %8.2f  (goal <= %.1f: %s)\n", goal.what.c_str(), goal.value, goal.limit,
                 goal.value <= goal.limit ? "met" : "MISSED");
 }

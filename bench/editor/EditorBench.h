@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 class QCheckBox;
@@ -89,7 +90,7 @@ void ResetPeakMemory();
 
 struct Goal
 {
-    const char* what;
+    std::string what;
     double value;
     double limit;
 };

@@ -6,13 +6,17 @@
 
 #include "EditorBench.h"
 
+#include "DialogTargets.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -37,25 +41,20 @@ int main(int argc, char** argv)
     const Case previewCase{[&poll] { poll = WhenModalShown(CloseShown); },
                            [preview] { preview->click(); }};
 
-    struct Look
-    {
-        const char* name;
-        int target;
-    };
-    const Look looks[] = {{"task dialog", 0}, {"classic form", 3}, {"Lazarus", 5}};
     large.memo1->setPlainText(OrdinaryMessage(megabyte, paragraphCount));
     std::printf("medians, ms:\n");
     std::vector<Goal> goals;
-    for (const Look& look : looks) {
-        target->setCurrentIndex(look.target);
+    // Each look once, in its newest target.
+    for (const LookFacts& look : Looks) {
+        const auto row = std::find_if(DialogTargets.begin(), DialogTargets.end(),
+                                      [&look](const DialogTarget& t) { return t.look == look.look; });
+        const std::string caption(row->caption);
+        target->setCurrentIndex(int(row - DialogTargets.begin()));
         const auto [previewTime, generateTime] =
             Alternate(runs, previewCase, {[] {}, [&large] { large.generate->click(); }});
-        std::printf("  Preview, %-13s 1 MB in %d paragraphs %10.2f  Generate Code %10.2f\n",
-                    look.name, paragraphCount, previewTime, generateTime);
-        goals.push_back({look.name == looks[0].name   ? "Preview / Generate Code, task dialog"
-                         : look.name == looks[1].name ? "Preview / Generate Code, classic form"
-                                                      : "Preview / Generate Code, Lazarus",
-                         previewTime / generateTime, 1.5});
+        std::printf("  Preview, %-20s 1 MB in %d paragraphs %10.2f  Generate Code %10.2f\n",
+                    caption.c_str(), paragraphCount, previewTime, generateTime);
+        goals.push_back({"Preview / Generate Code, " + caption, previewTime / generateTime, 1.5});
     }
 
     // Word wrap off: the editor keeps the line whole, and the preview wraps it.
