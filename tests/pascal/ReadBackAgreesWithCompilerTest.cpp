@@ -34,19 +34,10 @@ std::vector<std::string> definesOf(CodeFamily family)
     return {};
 }
 
-bool captioned(const DialogDescription& description)
-{
-    for (std::size_t b = 0; b < DialogButtonCount; ++b) {
-        if (description.ButtonSelected[b] && !description.Captions[b].empty())
-            return true;
-    }
-    return false;
-}
-
 // QuestionDlg, which the LCL uses for captions, has no Help button.
 bool writes(const DialogDescription& description, std::size_t target)
 {
-    return FamilyOfTarget[target] != CodeFamily::Lcl || !captioned(description) ||
+    return FamilyOfTarget[target] != CodeFamily::Lcl || !captionOnChosenButton(description) ||
            !description.ButtonSelected[ButtonRow::Help];
 }
 

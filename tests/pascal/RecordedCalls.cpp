@@ -72,9 +72,7 @@ std::vector<std::string> TypedLinesOf(const std::string& value)
 std::map<int, std::string> PassedCaptions(const DialogDescription& read)
 {
     const bool questionDlg = FamilyOfTarget[read.TargetIndex] == CodeFamily::Lcl;
-    bool captioned = false;
-    for (std::size_t b = 0; b < DialogButtonCount; ++b)
-        captioned |= read.ButtonSelected[b] && !read.Captions[b].empty();
+    const bool captioned = captionOnChosenButton(read);
     std::map<int, std::string> captions;
     for (std::size_t b = 0; b < DialogButtonCount; ++b) {
         if (!read.Captions[b].empty())

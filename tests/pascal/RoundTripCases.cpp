@@ -156,7 +156,8 @@ const std::vector<RoundTripCase> RoundTripCases = {
         "CaptionsDelphi12",
         withCaptions(
             forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, true), Delphi12),
-            {{Yes, "&Save"}, {No, "Don't Save"}})},
+            {{Yes, "&Save"}, {No, "Don't Save"}}),
+        Yes},
     RoundTripCase{
         "CaptionsDelphi113",
         withCaptions(forTarget(describe({"a", "b"}, Warning, {Yes, No, Help}, true), Delphi113, No),
@@ -164,7 +165,8 @@ const std::vector<RoundTripCase> RoundTripCases = {
     RoundTripCase{
         "CaptionsDelphi104DialogPicksNone",
         withCaptions(forTarget(describe({}, Custom, {No, Cancel, Ignore}, true), Delphi104),
-                     {{Ignore, "Skip"}})},
+                     {{Ignore, "Skip"}}),
+        No},
     RoundTripCase{"CaptionsDelphiStyled104",
                   withCaptions(forTarget(describe({"x"}, Error, {Abort, Retry, Ignore}, true),
                                          DelphiStyled104, Retry),

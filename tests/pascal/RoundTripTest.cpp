@@ -3,10 +3,11 @@
 // against what the description itself says.
 
 #include "DescribeDialog.h"
-#include "DialogAnswers.h"
 #include "DialogCodeGenerator.h"
 #include "DialogTargets.h"
 #include "NamedCase.h"
+#include "ReadBack.h"
+#include "RecordedCalls.h"
 #include "RoundTripCases.h"
 #include "RunProgram.h"
 #include "StringConstants.h"
@@ -104,39 +105,45 @@ std::vector<DialogRun> runsFor(const DialogDescription& description)
     return runs;
 }
 
+// The call carries captions of the program's own: its library takes them and a chosen button has
+// one. The LCL's through QuestionDlg, the VCL's as MessageDlg's sixth argument.
 bool questionDlg(const DialogDescription& description)
 {
-    return IsLazarusCode(targetOf(description)) && HasOwnCaptions(description);
+    return FamilyOfTarget[description.TargetIndex] == CodeFamily::Lcl &&
+           captionOnChosenButton(description);
+}
+bool sixArguments(const DialogDescription& description)
+{
+    return FamilyOfTarget[description.TargetIndex] == CodeFamily::VclCaptions &&
+           captionOnChosenButton(description);
 }
 
-// Captioned MessageDlg always names its default: the dialog's own choice, or its first button.
-int expectedDefaultButton(const DialogDescription& description)
+// The six-argument MessageDlg always names its default: the one chosen, or the case's.
+int expectedDefaultButton(const RoundTripCase& row)
 {
-    if (HasOwnCaptions(description) && !questionDlg(description)) {
-        const auto first =
-            std::find(description.ButtonSelected.begin(), description.ButtonSelected.end(), true);
-        return vclButtonOrdinal[DefaultButtonOf(description)
-                                    .value_or(
-                                        std::size_t(first - description.ButtonSelected.begin()))];
+    const DialogDescription& description = row.description;
+    if (sixArguments(description)) {
+        const std::optional<Button> named =
+            description.DefaultButton ? Button(*description.DefaultButton) : row.namedDefault;
+        return named ? vclButtonOrdinal[*named] : -1;
     }
     if (!description.DefaultButton || !targetOf(description).takesDefaultButton)
         return -1;
     return vclButtonOrdinal[*description.DefaultButton];
 }
 
-// The caption each button gets: MessageDlg gives every button one, the standard one where the
-// user gave none; QuestionDlg only those the user gave.
+// The caption each button gets: MessageDlg gives every button one, the VCL's own where the user
+// gave none; QuestionDlg only those the user gave.
 std::map<int, std::string> expectedCaptions(const DialogDescription& description)
 {
     std::map<int, std::string> captions;
-    if (!HasOwnCaptions(description))
-        return captions;
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (!description.ButtonSelected[i])
             continue;
-        if (!questionDlg(description))
-            captions[vclButtonOrdinal[i]] = ShownCaption(description, i);
-        else if (!description.Captions[i].empty())
+        if (sixArguments(description))
+            captions[vclButtonOrdinal[i]] =
+                description.Captions[i].empty() ? VclCaption[i] : description.Captions[i];
+        else if (questionDlg(description) && !description.Captions[i].empty())
             captions[vclButtonOrdinal[i]] = description.Captions[i];
     }
     return captions;
@@ -296,11 +303,10 @@ TEST_P(RoundTrip, CallArrivesAsDescribedAndResultPicksItsBranch)
         EXPECT_EQ(call.type, vclTypeOrdinal[described.DialogTypeIndex]);
         EXPECT_EQ(call.buttons, expectedButtons(described));
         EXPECT_EQ(call.helpContext, 0);
-        EXPECT_EQ(call.defaultButton, expectedDefaultButton(described));
+        EXPECT_EQ(call.defaultButton, expectedDefaultButton(std::get<0>(GetParam())));
         EXPECT_EQ(call.captions, expectedCaptions(described));
-        EXPECT_EQ(call.captionCount, HasOwnCaptions(described) && !questionDlg(described)
-                                         ? int(expectedCaptions(described).size())
-                                         : -1);
+        EXPECT_EQ(call.captionCount,
+                  sixArguments(described) ? int(expectedCaptions(described).size()) : -1);
         EXPECT_EQ(call.title,
                   questionDlg(described) ? std::optional<std::string>("") : std::nullopt);
         EXPECT_EQ(call.branches, run.branches);

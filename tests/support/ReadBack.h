@@ -59,6 +59,16 @@ inline bool anyButton(const DialogDescription& description)
            description.ButtonSelected.end();
 }
 
+// Whether a chosen button has a caption of the program's own.
+inline bool captionOnChosenButton(const DialogDescription& description)
+{
+    for (std::size_t b = 0; b < DialogButtonCount; ++b) {
+        if (description.ButtonSelected[b] && !description.Captions[b].empty())
+            return true;
+    }
+    return false;
+}
+
 inline void expectSameDescription(const DialogDescription& actual,
                                   const DialogDescription& expected)
 {
