@@ -170,6 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                      describe({"First", "", "", "Fourth", ""}, Information, {OK, Cancel}, true),
                      {"First", "", "", "Fourth", ""},
                      everyFamily({none, {}, true})},
+        // A break typed inside a line is a line of its own once read.
+        ReadBackCase{"BreaksInsideALine",
+                     describe({"a\rb", "c\nd", "x\r\n"}, Information, {OK}, false),
+                     {"a", "b", "c", "d", "x", ""},
+                     everyFamily({none, {}, false})},
         ReadBackCase{
             "VeryLongLines",
             describe({"before", repeated(700, "日本語 'q' "), repeated(5000, "x"), "after"},
