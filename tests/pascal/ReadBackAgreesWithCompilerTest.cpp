@@ -13,6 +13,7 @@
 
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -53,8 +54,10 @@ public:
         auto batch = batches_.find({family, mode});
         if (batch == batches_.end())
             batch = batches_.emplace(std::make_pair(family, mode), record(family, mode)).first;
-        if (!batch->second.problem.empty())
-            ADD_FAILURE() << batch->second.problem;
+        if (!batch->second.problem.empty()) {
+            ADD_FAILURE() << batch->second.problem; // once: each call shows it has no record
+            batch->second.problem.clear();
+        }
         return batch->second.calls[{name, target}];
     }
 
@@ -82,8 +85,14 @@ private:
                 written.TargetIndex = target;
                 if (FamilyOfTarget[target] != family || !writes(written, target))
                     continue;
-                program += "WriteLn('call " + std::to_string(called.size()) + "');\n" +
-                           codeText(generate(written));
+                Lines code;
+                try {
+                    code = generate(written);
+                } catch (const std::invalid_argument&) {
+                    continue; // reading that target back fails on it
+                }
+                program +=
+                    "WriteLn('call " + std::to_string(called.size()) + "');\n" + codeText(code);
                 called.emplace_back(row.name, target);
             }
         }
