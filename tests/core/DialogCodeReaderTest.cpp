@@ -1,15 +1,8 @@
 #include "DialogCodeReader.h"
-#include "GeneratorTable.h"
 #include "NamedCase.h"
 #include "ReadBack.h"
 
 #include <gtest/gtest.h>
-
-// Every generator case, for every target: the code reads back as the description it came from.
-TEST_P(GeneratorTable, ReadsBackForEveryTarget)
-{
-    expectReadsBackForEveryTarget(GetParam().description);
-}
 
 namespace {
 
@@ -288,20 +281,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                 {{Abort, "Stop"}}),
                                    newestTarget(delphiWithCaptions), Abort)}),
     NamedCase());
-
-// QuestionDlg's captions come back as written, standard or not. Where every caption of a
-// six-argument call is the standard one, they come back so that the call keeps its form; beside a
-// caption of the program's own, a standard one stands for none.
-TEST(ReadDialogCode, StandardCaptionsKeepTheCallsForm)
-{
-    expectReadsBackForEveryTarget(withCaptions(
-        forTarget(describe({"x"}, Warning, {Yes, No}, false), Delphi12), {{Yes, "&Yes"}}));
-    expectReadsBackForEveryTarget(withCaptions(
-        forTarget(describe({"x"}, Warning, {OK, Cancel}, false), Lazarus), {{OK, "&OK"}}));
-    expectReadsBackForEveryTarget(
-        withCaptions(forTarget(describe({"x"}, Warning, {Yes, No}, false), Delphi104, No),
-                     {{Yes, "&Yes"}, {No, "Keep"}}));
-}
 
 struct RefusalCase : NamedRow
 {

@@ -200,7 +200,7 @@ std::string difference(const DialogDescription& read, const Passed& passed)
                                 ? read.Captions[b].empty()
                                 : read.Captions[b] == caption->second ||
                                       (read.Captions[b].empty() && passed.captionCount >= 0 &&
-                                       caption->second == DialogButtons[b].vclCaption);
+                                       caption->second == VclCaption[b]);
         if (!agrees) {
             found += " captions";
             break;

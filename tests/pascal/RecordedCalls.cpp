@@ -1,7 +1,6 @@
 #include "RecordedCalls.h"
 
-#include "DialogAnswers.h"
-#include "DialogTargets.h"
+#include "ReadBack.h"
 
 #include <sstream>
 
@@ -72,12 +71,14 @@ std::vector<std::string> TypedLinesOf(const std::string& value)
 
 std::map<int, std::string> PassedCaptions(const DialogDescription& read)
 {
-    const bool questionDlg = IsLazarusCode(TargetOf(read));
+    const bool questionDlg = FamilyOfTarget[read.TargetIndex] == CodeFamily::Lcl;
+    const bool captioned = captionOnChosenButton(read);
     std::map<int, std::string> captions;
     for (std::size_t b = 0; b < DialogButtonCount; ++b) {
-        if (questionDlg ? !read.Captions[b].empty()
-                        : read.ButtonSelected[b] && HasOwnCaptions(read))
-            captions[int(b)] = ShownCaption(read, b);
+        if (!read.Captions[b].empty())
+            captions[int(b)] = read.Captions[b];
+        else if (!questionDlg && captioned && read.ButtonSelected[b])
+            captions[int(b)] = VclCaption[b];
     }
     return captions;
 }

@@ -30,9 +30,15 @@ std::vector<Passed> ParseRecordedCalls(const std::string& output);
 // break the program holds (CR LF, CR or LF), each apostrophe doubled.
 std::vector<std::string> TypedLinesOf(const std::string& value);
 
+// The captions of the VCL's buttons, its resource strings SMsgDlgYes to SMsgDlgHelp in
+// Vcl.Consts, in the order of TMsgDlgBtn.
+inline const std::string VclCaption[] = {"&Yes",       "&No",         "OK",      "Cancel",
+                                         "&Abort",     "&Retry",      "&Ignore", "&All",
+                                         "N&o to All", "Yes to &All", "&Help"};
+
 // The captions a call passes, by what Read Code found in it: QuestionDlg's as read; the
-// six-argument MessageDlg's one for every button, the standard caption where the reader found
-// none of the program's own.
+// six-argument MessageDlg's one for every button, the VCL's own where the reader found none of
+// the program's.
 std::map<int, std::string> PassedCaptions(const DialogDescription& read);
 
 // The buttons read, as the ordinals the call passes: the button table's order is TMsgDlgBtn's.

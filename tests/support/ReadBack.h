@@ -1,13 +1,13 @@
 #pragma once
 
 #include "DescribeDialog.h"
-#include "DialogAnswers.h"
 #include "DialogCodeReader.h"
 #include "DialogTargets.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -26,65 +26,47 @@ inline std::string codeText(const Lines& code, std::string_view lineBreak = "\n"
     return text;
 }
 
-// The message lines that give the same message as the user types them into the editor: the
-// value split at its line breaks, each apostrophe the two the editor makes of a typed one.
-inline Lines typedLines(const Lines& lines)
+// The kinds of code the targets are written in, as far as reading the code back can tell them
+// apart: what the libraries declare decides it (mrHelp, MessageDlg's default button and captions,
+// QuestionDlg).
+enum class CodeFamily {
+    VclCaptions, // MessageDlg with a default button and captions, mrHelp
+    VclDefault,  // MessageDlg with a default button, mrHelp
+    VclNoMrHelp, // MessageDlg with a default button
+    VclPlain,    // MessageDlg's four arguments alone
+    Lcl,         // MessageDlg with a default button, QuestionDlg for captions
+};
+inline constexpr std::size_t CodeFamilyCount = 5;
+
+// Each target's family, in the order of the Target names.
+inline constexpr std::array<CodeFamily, 10> FamilyOfTarget{
+    CodeFamily::VclCaptions, // Delphi 12
+    CodeFamily::VclCaptions, // Delphi 11.3
+    CodeFamily::VclCaptions, // Delphi 10.4
+    CodeFamily::VclDefault,  // Delphi XE2
+    CodeFamily::VclNoMrHelp, // Delphi 2007
+    CodeFamily::VclPlain,    // Delphi before 2007
+    CodeFamily::VclCaptions, // VCL style, 10.4
+    CodeFamily::VclDefault,  // VCL style, XE2
+    CodeFamily::Lcl,         // Lazarus, GTK2
+    CodeFamily::Lcl,         // Lazarus, Qt
+};
+static_assert(FamilyOfTarget.size() == DialogTargets.size(), "a family for every target");
+
+inline bool anyButton(const DialogDescription& description)
 {
-    const std::string value = DisplayedMessage(lines);
-    if (value.empty())
-        return {};
-    Lines typed(1);
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\r' || value[i] == '\n') {
-            if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
-                ++i;
-            typed.emplace_back();
-        } else {
-            typed.back() += value[i] == '\'' ? "''" : std::string(1, value[i]);
-        }
-    }
-    return typed;
+    return std::find(description.ButtonSelected.begin(), description.ButtonSelected.end(), true) !=
+           description.ButtonSelected.end();
 }
 
-// What the code written for a description can say of it, and so what reading it gives back:
-// - the default button where the target writes one; the six-argument MessageDlg always names
-//   one, so Automatic comes back as the button it names;
-// - the captions of chosen buttons where the code has them: QuestionDlg's as they are; the
-//   six-argument MessageDlg gives every chosen button one, the standard caption where it has none
-//   of its own, so a standard caption comes back as none, unless every caption is standard: then
-//   they all come back, so that the same call is written again;
-// - the result test where a branch is written.
-inline DialogDescription expressedBy(const DialogDescription& written)
+// Whether a chosen button has a caption of the program's own.
+inline bool captionOnChosenButton(const DialogDescription& description)
 {
-    const DialogTarget& target = DialogTargets[written.TargetIndex];
-    const bool lazarus = IsLazarusCode(target);
-    const bool captioned = HasOwnCaptions(written);
-    DialogDescription expressed = written;
-    expressed.MessageLines = typedLines(written.MessageLines);
-    if (!target.takesDefaultButton)
-        expressed.DefaultButton.reset();
-    if (captioned && !lazarus) {
-        const auto& chosen = written.ButtonSelected;
-        const std::size_t first = std::find(chosen.begin(), chosen.end(), true) - chosen.begin();
-        expressed.DefaultButton = DefaultButtonOf(written).value_or(first);
+    for (std::size_t b = 0; b < DialogButtonCount; ++b) {
+        if (description.ButtonSelected[b] && !description.Captions[b].empty())
+            return true;
     }
-    bool ownCaption = false; // beside the standard ones of a six-argument call
-    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
-        if (!captioned || !written.ButtonSelected[i])
-            expressed.Captions[i].clear();
-        else if (!lazarus)
-            expressed.Captions[i] = ShownCaption(written, i);
-        ownCaption |= !expressed.Captions[i].empty() &&
-                      expressed.Captions[i] != StandardCaption(target.look, i);
-    }
-    bool branched = false;
-    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
-        branched |= written.ButtonSelected[i] && (i != ButtonRow::Help || target.hasHelpResult);
-        if (!lazarus && ownCaption && expressed.Captions[i] == StandardCaption(target.look, i))
-            expressed.Captions[i].clear();
-    }
-    expressed.IncludeResultTest = written.IncludeResultTest && branched;
-    return expressed;
+    return false;
 }
 
 inline void expectSameDescription(const DialogDescription& actual,
@@ -99,27 +81,39 @@ inline void expectSameDescription(const DialogDescription& actual,
     EXPECT_EQ(actual.Captions, expected.Captions);
 }
 
-// Reads the code written for the description, for every target, with that target chosen: the
-// description comes back as far as the code expresses it, and where its message lines are the
-// typed ones already, generating again gives the same code.
-inline void expectReadsBackForEveryTarget(const DialogDescription& description)
+// Judges the code written for a description, one target at a time.
+struct ReadBackJudge
+{
+    virtual ~ReadBackJudge() = default;
+    // Whether the description can be written for the target at all.
+    virtual bool writes(std::size_t target) const = 0;
+    // Whether what was read from the target's code is what that code means.
+    virtual void judge(std::size_t target, const Lines& code,
+                       const DialogDescription& read) const = 0;
+};
+
+// Writes the description for every target and reads the code back with that target chosen, for
+// the judge to weigh. What holds whatever the code means is checked here: the target chosen is
+// the one read, a call without a button is refused (the window always has one), and where the
+// message comes back in as many lines as were written, generating again gives the same code.
+inline void readBackForEveryTarget(const DialogDescription& description, const ReadBackJudge& judge)
 {
     for (std::size_t target = 0; target < DialogTargets.size(); ++target) {
         SCOPED_TRACE(std::string(DialogTargets[target].caption));
         DialogDescription written = description;
         written.TargetIndex = target;
+        if (!judge.writes(target)) {
+            EXPECT_THROW(generate(written), std::invalid_argument);
+            continue;
+        }
         Lines code;
         try {
             code = generate(written);
-        } catch (const std::invalid_argument&) {
-            // Unwritable for this target (Help in QuestionDlg): nothing to read. The generator's
-            // own table proves the refusal; for the description's own target it must not refuse.
-            ASSERT_NE(target, description.TargetIndex);
+        } catch (const std::invalid_argument& error) {
+            ADD_FAILURE() << error.what();
             continue;
         }
-        // The window always has a button, so a call without one is refused.
-        if (std::find(written.ButtonSelected.begin(), written.ButtonSelected.end(), true) ==
-            written.ButtonSelected.end()) {
+        if (!anyButton(written)) {
             EXPECT_THROW(ReadDialogCode(codeText(code), target), TCodeReadError);
             continue;
         }
@@ -127,12 +121,12 @@ inline void expectReadsBackForEveryTarget(const DialogDescription& description)
         try {
             read = ReadDialogCode(codeText(code), target);
         } catch (const TCodeReadError& error) {
-            FAIL() << error.what();
+            ADD_FAILURE() << error.what();
+            continue;
         }
-        const DialogDescription expressed = expressedBy(written);
-        expectSameDescription(read, expressed);
-        EXPECT_EQ(DisplayedMessage(read.MessageLines), DisplayedMessage(written.MessageLines));
-        if (expressed.MessageLines.size() == written.MessageLines.size()) {
+        EXPECT_EQ(read.TargetIndex, target);
+        judge.judge(target, code, read);
+        if (read.MessageLines.size() == written.MessageLines.size()) {
             EXPECT_EQ(generate(read), code);
         }
     }
