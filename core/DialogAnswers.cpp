@@ -66,6 +66,10 @@ std::string ShownCaption(const DialogDescription& description, std::size_t butto
     if (target.takesCaptions && description.ButtonSelected[button] &&
         !description.Captions[button].empty())
         return description.Captions[button];
+    // QuestionDlg hands the widget set the LCL's own caption where the call gives none, so GTK2
+    // shows no stock caption there.
+    if (IsLazarusCode(target) && HasOwnCaptions(description))
+        return std::string(DialogButtons[button].lclString);
     return std::string(StandardCaption(target.look, button));
 }
 

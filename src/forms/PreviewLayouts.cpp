@@ -1,5 +1,6 @@
 #include "PreviewLayouts.h"
 
+#include "TWrappingEditor.h"
 #include "WordWrap.h"
 
 #include <QApplication>
@@ -341,6 +342,9 @@ void LayOutLazarusDialog(const PreviewParts& parts)
     font.setPointSize(10);
     wear(parts, windows, palette, font);
     showTextOn(parts, face);
+    // Pango gives each paragraph the direction of its first strong letter and stands it at that
+    // side: a right-to-left paragraph stands right.
+    parts.text.standParagraphsByDirection();
 
     // Every button of the row is as wide as the widest.
     const QFontMetrics metrics(font);

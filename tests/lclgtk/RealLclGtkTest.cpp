@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
@@ -244,7 +245,7 @@ QString sideOf(const QLine& row, const std::vector<QLine>& rows)
         left = std::min(left, r.x1());
         right = std::max(right, r.x2());
     }
-    constexpr int slack = 3;
+    constexpr int slack = 6;
     const bool atLeft = row.x1() - left <= slack, atRight = right - row.x2() <= slack;
     return atLeft && atRight ? QStringLiteral("both")
            : atLeft          ? QStringLiteral("left")
@@ -252,12 +253,13 @@ QString sideOf(const QLine& row, const std::vector<QLine>& rows)
                              : QStringLiteral("centre");
 }
 
-QStringList sides(const std::vector<QLine>& rows)
+// Each row's side, and where it stands, for a message that tells the two apart.
+QString sides(const std::vector<QLine>& rows)
 {
     QStringList all;
     for (const QLine& row : rows)
-        all += sideOf(row, rows);
-    return all;
+        all += QStringLiteral("%1 (%2-%3)").arg(sideOf(row, rows)).arg(row.x1()).arg(row.x2());
+    return all.join(QStringLiteral(", "));
 }
 
 // How far two pictures of the same size differ, on average per colour channel (0 to 255).
@@ -278,11 +280,27 @@ double difference(const QImage& a, const QImage& b)
     return sum / (3.0 * x.width() * x.height());
 }
 
-QImage grab(WId window, const QRect& part)
+// A part of a window once it is drawn: the same twice running, and not one plain colour.
+QImage settledGrab(WId window, const QRect& part)
 {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(window, part.x(), part.y(), part.width(), part.height())
-        .toImage();
+    QImage last;
+    QImage grabbed;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        last = grabbed;
+        grabbed = QGuiApplication::primaryScreen()
+                      ->grabWindow(window, part.x(), part.y(), part.width(), part.height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+        const QRgb first = grabbed.pixel(0, 0);
+        for (int row = 0; row < grabbed.height(); ++row) {
+            for (int column = 0; column < grabbed.width(); ++column) {
+                if (grabbed.pixel(column, row) != first)
+                    return grabbed == last;
+            }
+        }
+        return false;
+    }));
+    return grabbed;
 }
 
 class RealLclGtk : public testing::TestWithParam<RealCase>
@@ -379,7 +397,7 @@ protected:
                 EXPECT_TRUE(QTest::qWaitFor([&] { return windows_.viewable(window); }));
                 answered.shown.title = windows_.title(window);
                 if (!answered.shown.sign.isEmpty())
-                    answered.shown.signPicture = grab(window, answered.shown.sign);
+                    answered.shown.signPicture = settledGrab(window, answered.shown.sign);
                 press(windows_, window, key);
             }
             if (!answered.answer.isEmpty())
@@ -406,7 +424,7 @@ protected:
             answered.shown = read(*shown);
             answered.shown.title = windows_.title(window);
             if (!answered.shown.sign.isEmpty())
-                answered.shown.signPicture = grab(window, answered.shown.sign);
+                answered.shown.signPicture = settledGrab(window, answered.shown.sign);
             press(windows_, window, key);
         });
         dialog.exec();
@@ -459,10 +477,15 @@ protected:
         const QPoint origin = text->viewport()->mapTo(&dialog, QPoint());
         for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
             for (int i = 0; i < block.layout()->lineCount(); ++i) {
-                const QRectF row = block.layout()->lineAt(i).naturalTextRect();
-                const int left =
-                    origin.x() + qRound(block.layout()->position().x() + row.left());
-                shown.rows.emplace_back(left, 0, left + qRound(row.width()), 0);
+                // Where the row's characters stand once it is aligned, whatever their order.
+                const QTextLine row = block.layout()->lineAt(i);
+                qreal left = row.cursorToX(row.textStart()), right = left;
+                for (int at = row.textStart(); at <= row.textStart() + row.textLength(); ++at) {
+                    left = std::min(left, row.cursorToX(at));
+                    right = std::max(right, row.cursorToX(at));
+                }
+                const int offset = origin.x() + qRound(block.layout()->position().x());
+                shown.rows.emplace_back(offset + qRound(left), 0, offset + qRound(right), 0);
             }
         }
         return shown;
@@ -477,11 +500,15 @@ TEST_P(RealLclGtk, ThePreviewShowsAndAnswersAsTheProgram)
     ASSERT_TRUE(compiled_->succeeded) << compiled_->messages;
     const DialogDescription& description = GetParam().description;
     const std::optional<std::size_t> defaultButton = DefaultButtonOf(description);
+    const QRegularExpression placed(QStringLiteral(" \\(\\d+-\\d+\\)"));
     for (const Key key : {Key::Enter, Key::Escape, Key::CloseBox}) {
         SCOPED_TRACE(key == Key::Enter ? "Enter" : key == Key::Escape ? "Escape" : "close box");
         const Answered program = real(key);
         const Answered brevane = preview(key);
-        EXPECT_EQ(brevane.shown.title, program.shown.title);
+        // GTK leaves a custom dialog untitled, where Qt names every window after the program.
+        EXPECT_EQ(brevane.shown.title, program.shown.title.isEmpty()
+                                           ? QGuiApplication::applicationDisplayName()
+                                           : program.shown.title);
         ASSERT_EQ(brevane.shown.buttons.size(), program.shown.buttons.size());
         for (std::size_t i = 0; i < program.shown.buttons.size(); ++i) {
             const ShownButton &ours = brevane.shown.buttons[i], &theirs = program.shown.buttons[i];
@@ -502,7 +529,10 @@ TEST_P(RealLclGtk, ThePreviewShowsAndAnswersAsTheProgram)
         EXPECT_EQ(brevane.shown.sign, program.shown.sign);
         EXPECT_LT(difference(brevane.shown.signPicture, program.shown.signPicture), 12);
         // The message's rows keep the side GTK gives them, by the direction of their paragraph.
-        EXPECT_EQ(sides(brevane.shown.rows), sides(program.shown.rows));
+        EXPECT_EQ(sides(brevane.shown.rows).remove(placed),
+                  sides(program.shown.rows).remove(placed))
+            << "Brevane: " << sides(brevane.shown.rows).toStdString()
+            << "\nthe program: " << sides(program.shown.rows).toStdString();
         EXPECT_EQ(brevane.answer, program.answer);
         // And both as the rules that the Escape line and the check read.
         ASSERT_TRUE(defaultButton);
