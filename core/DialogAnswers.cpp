@@ -55,6 +55,11 @@ bool HasOwnCaptions(const DialogDescription& description)
     return false;
 }
 
+bool CallsQuestionDlg(const DialogDescription& description)
+{
+    return IsLazarusCode(TargetOf(description)) && HasOwnCaptions(description);
+}
+
 std::string_view StandardCaption(DialogLook look, std::size_t button)
 {
     return DialogButtons[button].*FactsOf(look).standardCaption;
@@ -68,7 +73,7 @@ std::string ShownCaption(const DialogDescription& description, std::size_t butto
         return description.Captions[button];
     // QuestionDlg hands the widget set the LCL's own caption where the call gives none, so GTK2
     // shows no stock caption there.
-    if (IsLazarusCode(target) && HasOwnCaptions(description))
+    if (CallsQuestionDlg(description))
         return std::string(DialogButtons[button].lclString);
     return std::string(StandardCaption(target.look, button));
 }

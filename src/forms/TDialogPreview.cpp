@@ -37,7 +37,7 @@ struct LookRules
     bool accessKeysWithoutAlt; // as in a dialog without an edit control
     bool signsFromIconTheme;   // by their freedesktop names, as GTK takes them
     std::vector<ButtonImage> buttonImages;
-    std::vector<ButtonImage> captionedButtonImages; // where the buttons have captions of their own
+    std::vector<ButtonImage> captionedButtonImages; // shown through QuestionDlg
     void (*layOut)(const PreviewParts&); // none: Qt's own message box lays the dialog out
 };
 
@@ -280,9 +280,8 @@ void TDialogPreview::addButtons(const DialogDescription& description)
         buttons[i] = new QPushButton(FromUtf8(ShownCaption(description, i)), this);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
     }
-    const bool captioned = IsLazarusCode(TargetOf(description)) && HasOwnCaptions(description);
-    for (const ButtonImage& image :
-         captioned ? rules.captionedButtonImages : rules.buttonImages) {
+    for (const ButtonImage& image : CallsQuestionDlg(description) ? rules.captionedButtonImages
+                                                                  : rules.buttonImages) {
         if (!buttons[image.button])
             continue;
         buttons[image.button]->setIcon(
