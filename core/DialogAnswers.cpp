@@ -55,6 +55,11 @@ bool HasOwnCaptions(const DialogDescription& description)
     return false;
 }
 
+bool CallsQuestionDlg(const DialogDescription& description)
+{
+    return IsLazarusCode(TargetOf(description)) && HasOwnCaptions(description);
+}
+
 std::string_view StandardCaption(DialogLook look, std::size_t button)
 {
     return DialogButtons[button].*FactsOf(look).standardCaption;
@@ -66,6 +71,10 @@ std::string ShownCaption(const DialogDescription& description, std::size_t butto
     if (target.takesCaptions && description.ButtonSelected[button] &&
         !description.Captions[button].empty())
         return description.Captions[button];
+    // QuestionDlg hands the widget set the LCL's own caption where the call gives none, so GTK2
+    // shows no stock caption there.
+    if (CallsQuestionDlg(description))
+        return std::string(DialogButtons[button].lclString);
     return std::string(StandardCaption(target.look, button));
 }
 

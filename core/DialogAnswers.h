@@ -25,6 +25,10 @@ std::optional<std::size_t> DefaultButtonOf(const DialogDescription& description)
 // chosen button has one.
 bool HasOwnCaptions(const DialogDescription& description);
 
+// Whether the program shows the dialog through QuestionDlg: Lazarus gives buttons their own
+// captions there.
+bool CallsQuestionDlg(const DialogDescription& description);
+
 // A button's caption as its dialog shows it, with its access key marked by &.
 std::string ShownCaption(const DialogDescription& description, std::size_t button);
 

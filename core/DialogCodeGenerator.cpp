@@ -135,13 +135,6 @@ bool isQuestionDlgOption(std::string_view caption)
            SameName(caption, QuestionDlgCancelOption);
 }
 
-// Lazarus gives buttons their own captions through QuestionDlg, whose first argument is the
-// title: empty, the dialog type's own.
-bool writesQuestionDlg(const DialogDescription& description)
-{
-    return IsLazarusCode(TargetOf(description)) && HasOwnCaptions(description);
-}
-
 // The window never asks for these, but other callers may, and the code would not compile.
 void rejectUnwritable(const DialogDescription& description)
 {
@@ -153,7 +146,7 @@ void rejectUnwritable(const DialogDescription& description)
         std::none_of(description.ButtonSelected.begin(), description.ButtonSelected.end(),
                      [](bool b) { return b; }))
         throw std::invalid_argument("A result test needs at least one button");
-    const bool questionDlg = writesQuestionDlg(description); // throws for an unknown target
+    const bool questionDlg = CallsQuestionDlg(description); // throws for an unknown target
     if (description.DefaultButton && !(*description.DefaultButton < DialogButtonCount &&
                                        description.ButtonSelected[*description.DefaultButton]))
         throw std::invalid_argument("The default button is not one of the chosen buttons");
@@ -228,7 +221,7 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
 {
     rejectUnwritable(description);
     const DialogTarget& target = TargetOf(description);
-    const bool questionDlg = writesQuestionDlg(description);
+    const bool questionDlg = CallsQuestionDlg(description);
 
     // A branch for every result the program can get and the target declares; Help's never comes.
     std::vector<std::string_view> branches;
@@ -242,6 +235,7 @@ const std::vector<std::string>& GenerateDialogCode(const DialogDescription& desc
     const std::size_t n = message.size();
 
     buffer.clear();
+    // QuestionDlg's first argument is the title: empty, the dialog type's own.
     const std::string opening = std::string(resultTest ? "Case " : "") +
                                 (questionDlg ? "QuestionDlg ('', " : "MessageDlg (");
 

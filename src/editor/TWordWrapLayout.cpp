@@ -32,15 +32,39 @@ bool TWordWrapLayout::wrapsWords() const
 
 QRectF TWordWrapLayout::blockBoundingRect(const QTextBlock& block) const
 {
-    if (!laidOutHere(block) || block.layout()->lineCount() > 0)
-        return QPlainTextDocumentLayout::blockBoundingRect(block);
-    // Qt lays out a paragraph on first asking for its place: get there first, or, unwrapped, let
-    // it keep what it lays out.
-    const TBusyCursor busy(block.length());
-    keepShaped(block);
-    if (wrapsWords())
-        const_cast<TWordWrapLayout*>(this)->layOutParagraph(block);
-    return QPlainTextDocumentLayout::blockBoundingRect(block);
+    if (laidOutHere(block) && block.layout()->lineCount() == 0) {
+        // Qt lays out a paragraph on first asking for its place: get there first, or, unwrapped,
+        // let it keep what it lays out.
+        const TBusyCursor busy(block.length());
+        keepShaped(block);
+        if (wrapsWords())
+            const_cast<TWordWrapLayout*>(this)->layOutParagraph(block);
+    }
+    const QRectF place = QPlainTextDocumentLayout::blockBoundingRect(block);
+    if (paragraphsStandByDirection)
+        standByDirection(block);
+    return place;
+}
+
+void TWordWrapLayout::setParagraphsStandByDirection(bool byDirection)
+{
+    paragraphsStandByDirection = byDirection;
+    requestUpdate();
+}
+
+// Every drawing and every caret position asks for the paragraph's place first, after Qt has laid
+// it out, so its rows are moved here.
+void TWordWrapLayout::standByDirection(const QTextBlock& block) const
+{
+    const qreal margin = document()->documentMargin();
+    const bool rightToLeft = block.text().isRightToLeft();
+    QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        QTextLine row = layout->lineAt(i);
+        const qreal x = rightToLeft ? margin + row.width() - row.naturalTextWidth() : margin;
+        if (row.x() != x)
+            row.setPosition(QPointF(x, row.y()));
+    }
 }
 
 void TWordWrapLayout::documentChanged(int from, int charsRemoved, int charsAdded)

@@ -17,6 +17,10 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
+    // Stands each paragraph at the side its direction reads from, as GTK's labels do; otherwise
+    // every paragraph stands left, as in Qt's own plain-text layout.
+    void setParagraphsStandByDirection(bool byDirection);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -24,7 +28,9 @@ private:
     bool wrapsWords() const;
     static void keepShaped(const QTextBlock& block);
     void layOutParagraph(const QTextBlock& block);
+    void standByDirection(const QTextBlock& block) const;
 
     const QPlainTextEdit& editor;
     int blockCount;
+    bool paragraphsStandByDirection = false;
 };

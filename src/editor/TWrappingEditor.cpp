@@ -20,12 +20,21 @@ void TWrappingEditor::startAfresh()
     // Set before the layout description applies the font and wrap mode to the document; the font
     // inherited from the window so far is the editor's own, which a new document does not take.
     auto* text = new QTextDocument(this);
-    text->setDocumentLayout(new TWordWrapLayout(text, *this));
+    auto* layout = new TWordWrapLayout(text, *this);
+    layout->setParagraphsStandByDirection(paragraphsStandByDirection);
+    text->setDocumentLayout(layout);
     text->setDefaultFont(font());
     setDocument(text);
     // Later, as the event that asked for it may still hold on to it.
     if (old)
         old->deleteLater();
+}
+
+void TWrappingEditor::standParagraphsByDirection()
+{
+    paragraphsStandByDirection = true;
+    static_cast<TWordWrapLayout*>(document()->documentLayout())
+        ->setParagraphsStandByDirection(true);
 }
 
 void TWrappingEditor::keyPressEvent(QKeyEvent* event)

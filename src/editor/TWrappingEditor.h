@@ -15,7 +15,13 @@ public:
     // cleared document keeps for the text and undo steps it once had.
     void startAfresh();
 
+    // Each paragraph stands at the side its direction reads from, right for Hebrew or Arabic.
+    void standParagraphsByDirection();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    bool paragraphsStandByDirection = false;
 };

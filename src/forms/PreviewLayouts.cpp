@@ -1,5 +1,6 @@
 #include "PreviewLayouts.h"
 
+#include "TWrappingEditor.h"
 #include "WordWrap.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -340,6 +342,9 @@ void LayOutLazarusDialog(const PreviewParts& parts)
     font.setPointSize(10);
     wear(parts, windows, palette, font);
     showTextOn(parts, face);
+    // Pango gives each paragraph the direction of its first strong letter and stands it at that
+    // side: a right-to-left paragraph stands right.
+    parts.text.standParagraphsByDirection();
 
     // Every button of the row is as wide as the widest.
     const QFontMetrics metrics(font);
@@ -359,8 +364,9 @@ void LayOutLazarusDialog(const PreviewParts& parts)
     const QPixmap sign = scaledTo(parts.sign, signSize);
     const QRect screen = screenArea(parts.dialog);
     const int textLeft = margin + signSize + textGap;
-    const int maxRowWidth = std::max(screen.width() - 2 * margin, buttonWidth);
-    const QSize rows = rowsExtent(parts.buttons, widths, buttonHeight, buttonSpacing, maxRowWidth);
+    // GTK keeps the buttons on one row, however much wider than the screen that makes the dialog.
+    constexpr int oneRow = std::numeric_limits<int>::max();
+    const QSize rows = rowsExtent(parts.buttons, widths, buttonHeight, buttonSpacing, oneRow);
     const int maxTextHeight = std::max(
         screen.height() - frameHeight(parts.dialog) - 2 * margin - buttonGap - rows.height(), 1);
 
@@ -387,7 +393,7 @@ void LayOutLazarusDialog(const PreviewParts& parts)
 
     const int width = std::max(text.right() + 1 + margin, rows.width() + 2 * margin);
     const int buttonTop = margin + std::max(text.height(), signSize) + buttonGap;
-    const int rowsHeight = placeButtonRows(parts, widths, buttonHeight, buttonSpacing, maxRowWidth,
+    const int rowsHeight = placeButtonRows(parts, widths, buttonHeight, buttonSpacing, oneRow,
                                            RowAlignment::Right, margin, width - margin, buttonTop);
     parts.dialog.setFixedSize(width, buttonTop + rowsHeight + margin);
 }

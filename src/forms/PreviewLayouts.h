@@ -6,14 +6,14 @@
 #include <vector>
 
 class QDialog;
-class QPlainTextEdit;
 class QPushButton;
+class TWrappingEditor;
 
 // The parts of a preview, made by the dialog and placed by the layout of its look.
 struct PreviewParts
 {
     QDialog& dialog;
-    QPlainTextEdit& text;
+    TWrappingEditor& text;
     const QString& shown;              // the text, its lines joined by \n
     QPixmap sign;                      // null for none
     std::vector<QPushButton*> buttons; // in the order the dialog shows them

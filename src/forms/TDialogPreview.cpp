@@ -8,6 +8,7 @@
 #include "Utf8Text.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,14 @@
 
 using namespace ButtonRow;
 
+// A button's picture: the icon theme's by its name, the style's where the theme has none.
+struct ButtonImage
+{
+    std::size_t button;
+    const char* themeName;
+    QStyle::StandardPixmap drawn;
+};
+
 // How a look's dialog is drawn and takes its keys; what it answers is the look's LookAnswers.
 struct LookRules
 {
@@ -26,7 +35,9 @@ struct LookRules
     bool untitledTakesProgramName;
     bool rightToLeft;          // the buttons stand in the table's order from the right
     bool accessKeysWithoutAlt; // as in a dialog without an edit control
-    std::vector<std::pair<std::size_t, QStyle::StandardPixmap>> buttonImages;
+    bool signsFromIconTheme;   // by their freedesktop names, as GTK takes them
+    std::vector<ButtonImage> buttonImages;
+    std::vector<ButtonImage> captionedButtonImages; // shown through QuestionDlg
     void (*layOut)(const PreviewParts&); // none: Qt's own message box lays the dialog out
 };
 
@@ -37,7 +48,9 @@ const LookRules taskDialog{
     .untitledTakesProgramName = true,
     .rightToLeft = false,
     .accessKeysWithoutAlt = true,
+    .signsFromIconTheme = false,
     .buttonImages = {},
+    .captionedButtonImages = {},
     .layOut = LayOutTaskDialog,
 };
 
@@ -46,21 +59,37 @@ const LookRules classicForm{
     .untitledTakesProgramName = true,
     .rightToLeft = false,
     .accessKeysWithoutAlt = true,
+    .signsFromIconTheme = false,
     .buttonImages = {},
+    .captionedButtonImages = {},
     .layOut = LayOutClassicForm,
 };
 
-// As GTK2's message dialog shows the LCL's buttons; its stock buttons carry pictures.
+// As GTK2's message dialog shows the LCL's buttons. MessageDlg's stock buttons carry their stock
+// pictures; QuestionDlg gives every button of a known result the picture of a stock item. GTK
+// looks a stock item up in the icon theme by the name it registers it under, and draws its own
+// where the theme has none.
 const LookRules lazarusForm{
     .title = &DialogType::lclTitle,
     .untitledTakesProgramName = false,
     .rightToLeft = true,
     .accessKeysWithoutAlt = false,
-    .buttonImages = {{Yes, QStyle::SP_DialogYesButton},
-                     {No, QStyle::SP_DialogNoButton},
-                     {OK, QStyle::SP_DialogOkButton},
-                     {Cancel, QStyle::SP_DialogCancelButton},
-                     {Help, QStyle::SP_DialogHelpButton}},
+    .signsFromIconTheme = true,
+    .buttonImages = {{Yes, "gtk-yes", QStyle::SP_DialogYesButton},
+                     {No, "gtk-no", QStyle::SP_DialogNoButton},
+                     {OK, "gtk-ok", QStyle::SP_DialogOkButton},
+                     {Cancel, "gtk-cancel", QStyle::SP_DialogCancelButton},
+                     {Help, "help-contents", QStyle::SP_DialogHelpButton}},
+    .captionedButtonImages = {{Yes, "gtk-yes", QStyle::SP_DialogYesButton},
+                              {YesToAll, "gtk-yes", QStyle::SP_DialogYesButton},
+                              {No, "gtk-no", QStyle::SP_DialogNoButton},
+                              {NoToAll, "gtk-no", QStyle::SP_DialogNoButton},
+                              {OK, "gtk-ok", QStyle::SP_DialogOkButton},
+                              {Cancel, "gtk-cancel", QStyle::SP_DialogCancelButton},
+                              {Abort, "process-stop", QStyle::SP_BrowserStop},
+                              {Retry, "view-refresh", QStyle::SP_BrowserReload},
+                              {Ignore, "edit-delete", QStyle::SP_TrashIcon},
+                              {All, "gtk-apply", QStyle::SP_DialogApplyButton}},
     .layOut = LayOutLazarusDialog,
 };
 
@@ -69,7 +98,9 @@ const LookRules lazarusQt{
     .untitledTakesProgramName = true,
     .rightToLeft = false,
     .accessKeysWithoutAlt = false,
+    .signsFromIconTheme = false,
     .buttonImages = {},
+    .captionedButtonImages = {},
     .layOut = nullptr,
 };
 
@@ -86,6 +117,24 @@ const LookRules& rulesFor(const DialogDescription& description)
         return lazarusQt;
     }
     return classicForm;
+}
+
+// The names GTK's stock signs have in an icon theme.
+const char* signIconName(DialogSign sign)
+{
+    switch (sign) {
+    case DialogSign::None:
+        return nullptr;
+    case DialogSign::Question:
+        return "dialog-question";
+    case DialogSign::Error:
+        return "dialog-error";
+    case DialogSign::Information:
+        return "dialog-information";
+    case DialogSign::Warning:
+        return "dialog-warning";
+    }
+    return nullptr;
 }
 
 const char* signPicture(DialogSign sign)
@@ -185,9 +234,22 @@ void TDialogPreview::layOutForm(const DialogDescription& description, const QStr
     if (rules.rightToLeft)
         std::reverse(shownButtons.begin(), shownButtons.end());
 
-    const char* sign = signPicture(TargetOf(description).signs[description.DialogTypeIndex]);
-    rules.layOut(
-        {*this, *text, shown, sign ? QPixmap(QString::fromLatin1(sign)) : QPixmap(), shownButtons});
+    rules.layOut({*this, *text, shown, signOf(description), shownButtons});
+}
+
+QPixmap TDialogPreview::signOf(const DialogDescription& description) const
+{
+    const DialogSign sign = TargetOf(description).signs[description.DialogTypeIndex];
+    const char* picture = signPicture(sign);
+    if (!picture)
+        return {};
+    const QPixmap drawn(QString::fromLatin1(picture));
+    if (!rules.signsFromIconTheme)
+        return drawn;
+    // GTK's dialog sign is 48 pixels high.
+    constexpr int themedSize = 48;
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(signIconName(sign)));
+    return themed.isNull() ? drawn : themed.pixmap(themedSize);
 }
 
 void TDialogPreview::showMessageBox(const DialogDescription& description, const QString& shown)
@@ -218,9 +280,13 @@ void TDialogPreview::addButtons(const DialogDescription& description)
         buttons[i] = new QPushButton(FromUtf8(ShownCaption(description, i)), this);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
     }
-    for (const auto& [row, image] : rules.buttonImages) {
-        if (buttons[row])
-            buttons[row]->setIcon(QApplication::style()->standardIcon(image));
+    for (const ButtonImage& image : CallsQuestionDlg(description) ? rules.captionedButtonImages
+                                                                  : rules.buttonImages) {
+        if (!buttons[image.button])
+            continue;
+        buttons[image.button]->setIcon(
+            QIcon::fromTheme(QString::fromLatin1(image.themeName),
+                             QApplication::style()->standardIcon(image.drawn)));
     }
     if (defaultButton) {
         buttons[*defaultButton]->setDefault(true);

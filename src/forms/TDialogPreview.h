@@ -4,6 +4,7 @@
 #include "DialogDescription.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 #include <array>
 #include <cstddef>
@@ -36,6 +37,7 @@ private:
     void layOutForm(const DialogDescription& description, const QString& shown);
     void showMessageBox(const DialogDescription& description, const QString& shown);
     void addButtons(const DialogDescription& description);
+    QPixmap signOf(const DialogDescription& description) const;
     void answerEscape();
     void answerWith(std::size_t button);
     void pressAccessKey(QKeyEvent* event);

@@ -81,6 +81,18 @@ TEST(ShownCaption, OwnCaptionWhereTheTargetTakesItOtherwiseTheLooksOwn)
     EXPECT_EQ(ShownCaption(forTarget(described, LazarusQt), Yes), "&Save");
 }
 
+// A QuestionDlg's Cancel without a caption of its own is the LCL's "Cancel" under GTK2 too, where
+// MessageDlg's is GTK's stock "_Cancel".
+TEST(ShownCaption, QuestionDlgGivesTheLclsCaptionWhereTheCallGivesNone)
+{
+    const DialogDescription plain = describe({}, Information, {Yes, Cancel}, false);
+    EXPECT_EQ(ShownCaption(forTarget(plain, Lazarus), Cancel), "&Cancel");
+    EXPECT_EQ(ShownCaption(forTarget(withCaptions(plain, {{Yes, "&Save"}}), Lazarus), Cancel),
+              "Cancel");
+    EXPECT_EQ(ShownCaption(forTarget(withCaptions(plain, {{Yes, "&Save"}}), LazarusQt), Cancel),
+              "Cancel");
+}
+
 // GTK2 shows its own stock caption for Cancel; the Qt widget set shows the LCL's.
 TEST(ShownCaption, EachLazarusLookItsOwnCancel)
 {

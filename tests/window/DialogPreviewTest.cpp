@@ -780,7 +780,8 @@ struct CaptionedLook : NamedRow
 const CaptionedLook captionedLooks[] = {
     {"TaskDialog", Delphi12, false, {"&Save", "Don't Save and close the file", "Cancel"}},
     {"ClassicForm", DelphiStyled104, true, {"&Save", "Don't Save and close the file", "Cancel"}},
-    {"Lazarus", Lazarus, true, {"&Cancel", "Don't Save and close the file", "&Save"}},
+    // QuestionDlg hands GTK the LCL's "Cancel", not the stock "_Cancel" of MessageDlg.
+    {"Lazarus", Lazarus, true, {"Cancel", "Don't Save and close the file", "&Save"}},
 };
 
 class CaptionedPreview : public TWindowFixture, public testing::WithParamInterface<CaptionedLook>
