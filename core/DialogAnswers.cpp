@@ -91,3 +91,10 @@ std::string EscapeSummary(const DialogDescription& description)
         return "Escape: " + std::string(result) + close;
     return "Escape: nothing" + close;
 }
+
+std::optional<std::size_t> WayOutButton(const std::array<bool, DialogButtonCount>& shown)
+{
+    constexpr std::size_t order[] = {ButtonRow::Cancel, ButtonRow::No, ButtonRow::NoToAll,
+                                     ButtonRow::Abort, ButtonRow::OK};
+    return firstChosen(shown, order);
+}

@@ -16,10 +16,6 @@ namespace {
 
 using Kind = PascalToken::Kind;
 
-// The button that gets the user out of a dialog, in this order of preference.
-constexpr std::size_t WayOutOrder[] = {ButtonRow::Cancel, ButtonRow::No, ButtonRow::NoToAll,
-                                       ButtonRow::Abort, ButtonRow::OK};
-
 // A routine's statements (or the program's): its begin and end, and its declarations.
 struct Body
 {
@@ -117,15 +113,6 @@ DialogDescription describeCall(const DialogCall& call, std::size_t target)
     description.ButtonSelected = call.buttons;
     description.TargetIndex = target;
     return description;
-}
-
-std::optional<std::size_t> wayOutOf(const std::array<bool, DialogButtonCount>& shown)
-{
-    for (std::size_t row : WayOutOrder) {
-        if (shown[row])
-            return row;
-    }
-    return std::nullopt;
 }
 
 bool buildsOn(const DialogCall& call, const DialogTarget& target)
@@ -271,7 +258,7 @@ private:
             const EscapeAnswer escape = EscapeAnswerOf(description);
             const std::optional<std::size_t> escapeRow =
                 escape.cancels ? std::optional<std::size_t>(ButtonRow::Cancel) : escape.button;
-            const std::optional<std::size_t> wayOut = wayOutOf(shown);
+            const std::optional<std::size_t> wayOut = WayOutButton(shown);
             std::optional<std::optional<std::size_t>> escapeTreated;
             std::optional<std::optional<std::size_t>> closeTreated;
             if (escapeRow && !shown[*escapeRow])
