@@ -45,6 +45,11 @@ EscapeAnswer EscapeAnswerOf(const DialogDescription& description);
 // the dialog has none of them.
 std::optional<std::size_t> WayOutButton(const std::array<bool, DialogButtonCount>& shown);
 
+// What Escape does in the LCL's own message form, in which the LCL shows MessageDlgPos and
+// MessageDlgPosHelp on every widget set rather than the widget set's dialog: press Cancel, else
+// No, else OK, and cancel the dialog where none of them is shown.
+EscapeAnswer LclFormEscapeAnswer(const std::array<bool, DialogButtonCount>& shown);
+
 // The result a dialog closed from its close box gives: Cancel's.
 inline constexpr std::string_view CloseBoxResult = DialogButtons[ButtonRow::Cancel].resultName;
 

@@ -115,6 +115,16 @@ DialogDescription describeCall(const DialogCall& call, std::size_t target)
     return description;
 }
 
+EscapeAnswer escapeOf(const DialogCall& call, const DialogDescription& description,
+                      const std::array<bool, DialogButtonCount>& shown)
+{
+    const bool atAPlace = call.function == DialogFunction::MessageDlgPos ||
+                          call.function == DialogFunction::MessageDlgPosHelp;
+    if (atAPlace && IsLazarusTarget(TargetOf(description)))
+        return LclFormEscapeAnswer(shown);
+    return EscapeAnswerOf(description);
+}
+
 bool buildsOn(const DialogCall& call, const DialogTarget& target)
 {
     if (call.function == DialogFunction::QuestionDlg)
@@ -255,7 +265,7 @@ private:
                 continue;
             const DialogDescription description = describeCall(call, row);
             const std::array<bool, DialogButtonCount> shown = ShownButtons(description);
-            const EscapeAnswer escape = EscapeAnswerOf(description);
+            const EscapeAnswer escape = escapeOf(call, description, shown);
             const std::optional<std::size_t> escapeRow =
                 escape.cancels ? std::optional<std::size_t>(ButtonRow::Cancel) : escape.button;
             const std::optional<std::size_t> wayOut = WayOutButton(shown);

@@ -206,6 +206,32 @@ TEST(CheckMessage, NamesOnlyTheTargetsAsked)
               "mrYes, not as mrNo");
 }
 
+// The LCL shows MessageDlgPos in its own form, whose Escape presses No where there is no Cancel;
+// its close box still cancels.
+TEST(CheckMessage, EscapeOfTheLclsOwnFormPressesNo)
+{
+    const SourceCheck check = CheckPascalSource(
+        unitWith("  if MessageDlgPos ('a', mtWarning, [mbYes, mbNo], 0, 10, 10) = mrNo then Exit;\n"
+                 "  Overwrite;"),
+        std::vector<std::size_t>{Lazarus, LazarusQt, Delphi12});
+    ASSERT_EQ(check.findings.size(), 1u);
+    EXPECT_EQ(check.findings[0].message,
+              "Escape and the close box return mrCancel (Delphi 12 and later; only the close box "
+              "on Lazarus), which this code treats as mrYes, not as mrNo");
+}
+
+TEST(CheckMessage, EscapeOfTheLclsOwnFormCancelsWithoutAWayOut)
+{
+    const SourceCheck check = CheckPascalSource(
+        unitWith("  if MessageDlgPosHelp ('a', mtError, [mbRetry, mbIgnore], 0, 1, 1, 'h') = "
+                 "mrRetry then Exit;\n  Skip;"),
+        std::vector<std::size_t>{Lazarus});
+    ASSERT_EQ(check.findings.size(), 1u);
+    EXPECT_EQ(check.findings[0].message,
+              "Escape and the close box return mrCancel (Lazarus, GTK2), "
+              "which this code treats as mrIgnore");
+}
+
 TEST(CheckMessage, SaysWhichButtonWithoutAWayOut)
 {
     const SourceCheck check = CheckPascalSource(
