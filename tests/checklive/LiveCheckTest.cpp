@@ -264,12 +264,12 @@ protected:
     }
 
     // The lines of the unit's calls where Escape or the close box ran something, and something
-    // other than the way-out button ran (anything, for a dialog without one). The other dialogs
-    // of a run are answered alike in both runs compared.
-    std::set<std::size_t> differingCalls(const Compilation& compiled)
+    // other than the way-out button ran (anything, for a dialog without one), with the keys that
+    // did. The other dialogs of a run are answered alike in both runs compared.
+    std::map<std::size_t, std::set<Key>> differingCalls(const Compilation& compiled)
     {
         const std::string source = unitWith(GetParam().body);
-        std::set<std::size_t> lines;
+        std::map<std::size_t, std::set<Key>> lines;
         for (const Key key : {Key::Escape, Key::CloseBox}) {
             SCOPED_TRACE(key == Key::Escape ? "Escape" : "close box");
             const Run keyed = run(compiled, {key, std::nullopt});
@@ -279,7 +279,7 @@ protected:
                     continue;
                 if (!wayOutOf(keyed.places.at(message)) ||
                     after(run(compiled, {key, message}).trace, message) != ranForKey)
-                    lines.insert(lineOfCall(source, message));
+                    lines[lineOfCall(source, message)].insert(key);
             }
         }
         return lines;
@@ -312,23 +312,37 @@ protected:
         return messages;
     }
 
-    // The check for the widget set's target against the program's runs.
+    // How a finding names the keys that take another path.
+    static std::string keysSaid(const std::set<Key>& keys)
+    {
+        if (keys.size() == 2)
+            return "Escape and the close box return ";
+        return keys.contains(Key::Escape) ? "Escape returns " : "The close box returns ";
+    }
+
+    // The check for the widget set's target against the program's runs: the calls it reports,
+    // and which keys it says take another path.
     void checkAgainstTheProgram(const WidgetSet& set, const Compilation& compiled)
     {
         ASSERT_TRUE(compiled.succeeded) << compiled.messages;
         const std::vector<std::size_t> target{set.target};
-        std::set<std::size_t> reported;
+        std::map<std::size_t, std::string> reported;
         for (const CheckFinding& finding :
              CheckPascalSource(unitWith(GetParam().body), target).findings) {
             if (finding.ruleId == RuleId::EscapeTakesButtonPath)
-                reported.insert(finding.line);
+                reported.emplace(finding.line, finding.message);
         }
-        const std::set<std::size_t> differing = differingCalls(compiled);
+        const std::map<std::size_t, std::set<Key>> differing = differingCalls(compiled);
         if (notFollowed.contains(GetParam().name)) {
             EXPECT_TRUE(reported.empty());
             EXPECT_FALSE(differing.empty());
-        } else {
-            EXPECT_EQ(reported, differing);
+            return;
+        }
+        EXPECT_EQ(reported.size(), differing.size());
+        for (const auto& [line, keys] : differing) {
+            SCOPED_TRACE("the call on line " + std::to_string(line));
+            ASSERT_TRUE(reported.contains(line)) << "not reported";
+            EXPECT_TRUE(reported.at(line).starts_with(keysSaid(keys))) << reported.at(line);
         }
     }
 
