@@ -61,6 +61,9 @@ std::string program(const std::vector<CheckCase>& units, const std::string& repo
                        "uses Interfaces, Forms, Controls, Dialogs, SysUtils, " +
                        report +
                        ";\n"
+                       "resourcestring\n"
+                       "  rsTitle = 'Title';\n  rsMessage = 'Overwrite?';\n"
+                       "  rsOverwrite = 'Overwrite';\n  rsKeep = 'Keep';\n"
                        "type\n"
                        "  ELoopStopped = class(Exception);\n"
                        "  THelper = class\n"

@@ -229,6 +229,14 @@ inline const std::vector<CheckCase>& PathFormUnits()
                   "  if MessageDlg ('\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9"
                   "\x85 \xF0\x9F\x98\x80 e\xCC\x81?', mtWarning, [mbYes, mbNo], 0) = mrNo then "
                   "Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 6, allTargets}}}};
+                  {{EscapeTakesButtonPath, 6, allTargets}}},
+        CheckCase{"QuestionDlgEscapeOnLazarusOnly",
+                  "  if QuestionDlg ('', 'a', mtWarning, [mrYes, 'Overwrite', mrNo, 'Keep'], 0) = "
+                  "mrNo then\n    Exit;\n  Overwrite;",
+                  {{EscapeTakesButtonPath, 5, lazarusOnly}, {QuestionDlgMissing, 5, notLazarus}}},
+        CheckCase{"QuestionDlgCaptionsFromResourceStrings",
+                  "  if QuestionDlg (rsTitle, rsMessage, mtWarning, [mrYes, rsOverwrite, mrNo, "
+                  "rsKeep], '') = mrNo then\n    Exit;\n  Overwrite;",
+                  {{EscapeTakesButtonPath, 5, lazarusOnly}, {QuestionDlgMissing, 5, notLazarus}}}};
     return units;
 }

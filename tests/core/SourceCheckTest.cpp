@@ -117,18 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"QuestionDlgCaptionInUtf8Encode",
                   "  QuestionDlg ('', 'a', mtWarning, [mrYes, UTF8Encode ('S\xC3\xAD'), mrOK], 0);",
                   {{QuestionDlgMissing, 5, notLazarus}}},
-        CheckCase{"QuestionDlgEscapeOnLazarusOnly",
-                  "  if QuestionDlg ('', 'a', mtWarning, [mrYes, 'Overwrite', mrNo, 'Keep'], 0) = "
-                  "mrNo then\n    Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, lazarusOnly}, {QuestionDlgMissing, 5, notLazarus}}},
         CheckCase{"DirectiveAroundAnArgument",
                   "  MessageDlg ('a', mtWarning, [mbYes, mbNo], 0 {$IFDEF D2007}, mbNo{$ENDIF});",
                   {},
                   1},
-        CheckCase{"QuestionDlgCaptionsFromResourceStrings",
-                  "  if QuestionDlg (rsTitle, rsMessage, mtWarning, [mrYes, rsOverwrite, mrNo, "
-                  "rsKeep], '') = mrNo then\n    Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, lazarusOnly}, {QuestionDlgMissing, 5, notLazarus}}},
         CheckCase{
             "QuestionDlgIsCancelNotJudged",
             "  if QuestionDlg ('', 'a', mtWarning, [mrYes, mrNo, 'IsCancel'], 0) = mrNo then\n"
