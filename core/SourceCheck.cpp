@@ -129,7 +129,7 @@ bool buildsOn(const DialogCall& call, const DialogTarget& target)
 {
     if (call.function == DialogFunction::QuestionDlg)
         return IsLazarusTarget(target);
-    if (call.function == DialogFunction::TaskMessageDlg)
+    if (IsTaskDialogFunction(call.function))
         return !IsLazarusTarget(target);
     return true;
 }
@@ -177,7 +177,7 @@ private:
             const bool question = call.function == DialogFunction::QuestionDlg;
             if (question && !lazarus)
                 missing[RuleId::QuestionDlgMissing].push_back(row);
-            if (call.function == DialogFunction::TaskMessageDlg && lazarus)
+            if (IsTaskDialogFunction(call.function) && lazarus)
                 missing[RuleId::TaskMessageDlgMissing].push_back(row);
             if (call.delphiCaptions && (lazarus || !target.takesCaptions))
                 missing[RuleId::CaptionsArgumentMissing].push_back(row);
@@ -205,7 +205,7 @@ private:
             }
         }
         for (const auto& [rule, rows] : missing)
-            add(rule, at, MissingFormMessage(rule, rows), rows);
+            add(rule, at, MissingFormMessage(rule, FunctionName(call.function), rows), rows);
         std::stable_sort(
             result_.findings.begin() + firstFinding, result_.findings.end(),
             [](const CheckFinding& a, const CheckFinding& b) { return a.ruleId < b.ruleId; });

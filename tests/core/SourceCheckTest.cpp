@@ -86,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TaskMessageDlgInTheLcl",
                   "  TaskMessageDlg ('T', 'a', mtWarning, [mbOK], 0);",
                   {{TaskMessageDlgMissing, 5, lazarusOnly}}},
+        CheckCase{"TaskMessageDlgPosInTheLcl",
+                  "  TaskMessageDlgPos ('T', 'a', mtWarning, [mbOK], 0, 10, 10);",
+                  {{TaskMessageDlgMissing, 5, lazarusOnly}}},
+        CheckCase{
+            "TaskMessageDlgPosJudgedWhereItExists",
+            "  if TaskMessageDlgPos ('T', 'a', mtWarning, [mbYes, mbNo], 0, 10, 10) = mrNo "
+            "then\n    Exit;\n  Overwrite;",
+            {{EscapeTakesButtonPath, 5, notLazarus}, {TaskMessageDlgMissing, 5, lazarusOnly}}},
+        CheckCase{
+            "TaskMessageDlgPosHelpJudgedWhereItExists",
+            "  case Vcl.Dialogs.TaskMessageDlgPosHelp ('T', 'a', mtWarning, mbYesNoCancel, 0, "
+            "10, 10, 'h.chm') of\n    mrYes: Save;\n    mrNo: Discard;\n  else\n"
+            "    Overwrite;\n  end;",
+            {{TaskMessageDlgMissing, 5, lazarusOnly}}},
+        CheckCase{
+            "TaskMessageDlgPosHelpWithoutCancel",
+            "  if TaskMessageDlgPosHelp ('T', 'a', mtWarning, [mbYes, mbNo], 0, 1, 1, 'h') <> "
+            "mrNo then\n    Overwrite;",
+            {{EscapeTakesButtonPath, 5, notLazarus}, {TaskMessageDlgMissing, 5, lazarusOnly}}},
         CheckCase{"HelpResultTested",
                   "  if MessageDlg ('a', mtInformation, [mbOK, mbHelp], 0) = mrHelp then\n"
                   "    ShowHelp;",
@@ -222,6 +241,16 @@ TEST(CheckMessage, EscapeOfTheLclsOwnFormCancelsWithoutAWayOut)
     EXPECT_EQ(check.findings[0].message,
               "Escape and the close box return mrCancel (Lazarus, GTK2), "
               "which this code treats as mrIgnore");
+}
+
+TEST(CheckMessage, NamesTheTaskDialogsFormToWriteInstead)
+{
+    const SourceCheck check = CheckPascalSource(
+        unitWith("  TaskMessageDlgPosHelp ('T', 'a', mtWarning, [mbOK], 0, 1, 1, 'h');"),
+        std::vector<std::size_t>{Lazarus, LazarusQt});
+    ASSERT_EQ(check.findings.size(), 1u);
+    EXPECT_EQ(check.findings[0].message,
+              "TaskMessageDlgPosHelp is not declared on Lazarus: write MessageDlgPosHelp there");
 }
 
 TEST(CheckMessage, SaysWhichButtonWithoutAWayOut)
