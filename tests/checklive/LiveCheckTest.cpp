@@ -53,8 +53,10 @@ std::vector<CheckCase> liveUnits()
 }
 
 // Each unit is a method of a class whose stand-ins write their names as they run. A stand-in run
-// too often ends a loop that would not end for Escape, by raising. A is defined: of a unit whose
-// two branches of {$IFDEF A} the check reads, the program runs the first.
+// too often ends a loop that would not end for Escape, by raising. Result is a field, as a
+// procedure has none; CanClose is written at the end, since a comparison assigned to it is all
+// such a unit does. A is defined: of a unit whose two branches of {$IFDEF A} the check reads, the
+// program runs the first.
 std::string program(const std::vector<CheckCase>& units, const std::string& report)
 {
     std::string text = "program CheckLive;\n{$codepage utf8}\n{$H+}\n{$DEFINE A}\n"
