@@ -18,7 +18,8 @@ constexpr std::array<CheckRule, 9> Rules{{
     {RuleId::QuestionDlgMissing, "QuestionDlgMissing",
      "QuestionDlg is called where only Lazarus declares it."},
     {RuleId::TaskMessageDlgMissing, "TaskMessageDlgMissing",
-     "TaskMessageDlg is called where the LCL does not declare it."},
+     "TaskMessageDlg, TaskMessageDlgPos or TaskMessageDlgPosHelp is called where the LCL does "
+     "not declare it."},
     {RuleId::HelpResultUndeclared, "HelpResultUndeclared",
      "The result is compared with mrHelp, which the target does not declare."},
     {RuleId::QuestionDlgSecondDefault, "QuestionDlgSecondDefault",
@@ -80,7 +81,8 @@ std::string EscapePathMessage(const std::vector<EscapePath>& paths)
     return text;
 }
 
-std::string MissingFormMessage(std::string_view ruleId, const std::vector<std::size_t>& targets)
+std::string MissingFormMessage(std::string_view ruleId, std::string_view function,
+                               const std::vector<std::size_t>& targets)
 {
     const std::string on = TargetFamilies(targets);
     bool lazarus = false;
@@ -100,7 +102,9 @@ std::string MissingFormMessage(std::string_view ruleId, const std::vector<std::s
     if (ruleId == RuleId::QuestionDlgMissing)
         return "QuestionDlg is declared only in Lazarus, not on " + on + ": write MessageDlg there";
     if (ruleId == RuleId::TaskMessageDlgMissing)
-        return "TaskMessageDlg is not declared on " + on + ": write MessageDlg there";
+        // TaskMessageDlg and its forms at a place each have one of MessageDlg's beside them.
+        return std::string(function) + " is not declared on " + on + ": write " +
+               std::string(function.substr(std::string_view("Task").size())) + " there";
     if (ruleId == RuleId::HelpResultUndeclared)
         return "mrHelp is not declared on " + on +
                ": leave out the test for it there, where Help returns no result of its own";

@@ -32,5 +32,7 @@ struct EscapePath
 
 std::string EscapePathMessage(const std::vector<EscapePath>& paths);
 
-// The message of a rule of what targets cannot build or run, for the rows given.
-std::string MissingFormMessage(std::string_view ruleId, const std::vector<std::size_t>& targets);
+// The message of a rule of what targets cannot build or run, for the rows given and a call of the
+// function named, as declared.
+std::string MissingFormMessage(std::string_view ruleId, std::string_view function,
+                               const std::vector<std::size_t>& targets);

@@ -100,3 +100,17 @@ std::string EscapeSummary(const DialogDescription& description)
         return "Escape: " + std::string(result) + close;
     return "Escape: nothing" + close;
 }
+
+EscapeAnswer LclFormEscapeAnswer(const std::array<bool, DialogButtonCount>& shown)
+{
+    constexpr std::size_t order[] = {ButtonRow::Cancel, ButtonRow::No, ButtonRow::OK};
+    const std::optional<std::size_t> button = firstChosen(shown, order);
+    return {.cancels = !button, .button = button};
+}
+
+std::optional<std::size_t> WayOutButton(const std::array<bool, DialogButtonCount>& shown)
+{
+    constexpr std::size_t order[] = {ButtonRow::Cancel, ButtonRow::No, ButtonRow::NoToAll,
+                                     ButtonRow::Abort, ButtonRow::OK};
+    return firstChosen(shown, order);
+}

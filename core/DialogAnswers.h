@@ -44,6 +44,16 @@ struct EscapeAnswer
 };
 EscapeAnswer EscapeAnswerOf(const DialogDescription& description);
 
+// The button that gets the user out of a dialog with these buttons shown, which Escape and the
+// close box are meant to press: Cancel, else No, else No to All, else Abort, else OK; none where
+// the dialog has none of them.
+std::optional<std::size_t> WayOutButton(const std::array<bool, DialogButtonCount>& shown);
+
+// What Escape does in the LCL's own message form, in which the LCL shows MessageDlgPos and
+// MessageDlgPosHelp on every widget set rather than the widget set's dialog: press Cancel, else
+// No, else OK, and cancel the dialog where none of them is shown.
+EscapeAnswer LclFormEscapeAnswer(const std::array<bool, DialogButtonCount>& shown);
+
 // The result a dialog closed from its close box gives: Cancel's.
 inline constexpr std::string_view CloseBoxResult = DialogButtons[ButtonRow::Cancel].resultName;
 

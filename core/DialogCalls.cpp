@@ -4,24 +4,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace {
 
 using Kind = PascalToken::Kind;
 
-struct FunctionName
+struct NamedFunction
 {
     std::string_view name;
     DialogFunction function;
 };
 
-constexpr FunctionName FunctionNames[] = {
+constexpr NamedFunction FunctionNames[] = {
     {"MessageDlg", DialogFunction::MessageDlg},
     {"MessageDlgPos", DialogFunction::MessageDlgPos},
     {"MessageDlgPosHelp", DialogFunction::MessageDlgPosHelp},
     {"QuestionDlg", DialogFunction::QuestionDlg},
     {"TaskMessageDlg", DialogFunction::TaskMessageDlg},
+    {"TaskMessageDlgPos", DialogFunction::TaskMessageDlgPos},
+    {"TaskMessageDlgPosHelp", DialogFunction::TaskMessageDlgPosHelp},
 };
 
 // The span of one argument, tokens first to last.
@@ -87,10 +90,11 @@ public:
 
     void read()
     {
-        // The message comes first, except in QuestionDlg, TaskMessageDlg and the LCL's
-        // MessageDlg with a caption; where the type is no constant, the buttons' place tells.
-        const bool titled = call_.function == DialogFunction::QuestionDlg ||
-                            call_.function == DialogFunction::TaskMessageDlg;
+        // The message comes first, except in QuestionDlg, the task dialog's functions and the
+        // LCL's MessageDlg with a caption; where the type is no constant, the buttons' place
+        // tells.
+        const bool titled =
+            call_.function == DialogFunction::QuestionDlg || IsTaskDialogFunction(call_.function);
         std::size_t type = titled ? 2 : 1;
         if (!titled && !typeAt(1) && (typeAt(2) || buttonsAt(3)))
             type = 2;
@@ -231,7 +235,7 @@ private:
 
 std::optional<DialogFunction> functionNamed(std::string_view name)
 {
-    for (const FunctionName& f : FunctionNames) {
+    for (const NamedFunction& f : FunctionNames) {
         if (SameName(name, f.name))
             return f.function;
     }
@@ -239,6 +243,20 @@ std::optional<DialogFunction> functionNamed(std::string_view name)
 }
 
 } // namespace
+
+std::string_view FunctionName(DialogFunction function)
+{
+    return std::find_if(std::begin(FunctionNames), std::end(FunctionNames),
+                        [function](const NamedFunction& f) { return f.function == function; })
+        ->name;
+}
+
+bool IsTaskDialogFunction(DialogFunction function)
+{
+    return function == DialogFunction::TaskMessageDlg ||
+           function == DialogFunction::TaskMessageDlgPos ||
+           function == DialogFunction::TaskMessageDlgPosHelp;
+}
 
 bool MayCallDialogs(std::string_view source)
 {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The dialog functions the check looks for.
@@ -15,8 +16,16 @@ enum class DialogFunction {
     MessageDlgPos,
     MessageDlgPosHelp,
     QuestionDlg,
-    TaskMessageDlg
+    TaskMessageDlg,
+    TaskMessageDlgPos,
+    TaskMessageDlgPosHelp
 };
+
+// The function's name as Delphi and the LCL declare it.
+std::string_view FunctionName(DialogFunction function);
+
+// Whether the function shows Delphi's task dialog: TaskMessageDlg and its forms at a place.
+bool IsTaskDialogFunction(DialogFunction function);
 
 // One dialog call as the check needs it: where it stands, its buttons and the forms it uses.
 struct DialogCall

@@ -16,10 +16,6 @@ namespace {
 
 using Kind = PascalToken::Kind;
 
-// The button that gets the user out of a dialog, in this order of preference.
-constexpr std::size_t WayOutOrder[] = {ButtonRow::Cancel, ButtonRow::No, ButtonRow::NoToAll,
-                                       ButtonRow::Abort, ButtonRow::OK};
-
 // A routine's statements (or the program's): its begin and end, and its declarations.
 struct Body
 {
@@ -119,20 +115,21 @@ DialogDescription describeCall(const DialogCall& call, std::size_t target)
     return description;
 }
 
-std::optional<std::size_t> wayOutOf(const std::array<bool, DialogButtonCount>& shown)
+EscapeAnswer escapeOf(const DialogCall& call, const DialogDescription& description,
+                      const std::array<bool, DialogButtonCount>& shown)
 {
-    for (std::size_t row : WayOutOrder) {
-        if (shown[row])
-            return row;
-    }
-    return std::nullopt;
+    const bool atAPlace = call.function == DialogFunction::MessageDlgPos ||
+                          call.function == DialogFunction::MessageDlgPosHelp;
+    if (atAPlace && IsLazarusTarget(TargetOf(description)))
+        return LclFormEscapeAnswer(shown);
+    return EscapeAnswerOf(description);
 }
 
 bool buildsOn(const DialogCall& call, const DialogTarget& target)
 {
     if (call.function == DialogFunction::QuestionDlg)
         return IsLazarusTarget(target);
-    if (call.function == DialogFunction::TaskMessageDlg)
+    if (IsTaskDialogFunction(call.function))
         return !IsLazarusTarget(target);
     return true;
 }
@@ -180,7 +177,7 @@ private:
             const bool question = call.function == DialogFunction::QuestionDlg;
             if (question && !lazarus)
                 missing[RuleId::QuestionDlgMissing].push_back(row);
-            if (call.function == DialogFunction::TaskMessageDlg && lazarus)
+            if (IsTaskDialogFunction(call.function) && lazarus)
                 missing[RuleId::TaskMessageDlgMissing].push_back(row);
             if (call.delphiCaptions && (lazarus || !target.takesCaptions))
                 missing[RuleId::CaptionsArgumentMissing].push_back(row);
@@ -208,7 +205,7 @@ private:
             }
         }
         for (const auto& [rule, rows] : missing)
-            add(rule, at, MissingFormMessage(rule, rows), rows);
+            add(rule, at, MissingFormMessage(rule, FunctionName(call.function), rows), rows);
         std::stable_sort(
             result_.findings.begin() + firstFinding, result_.findings.end(),
             [](const CheckFinding& a, const CheckFinding& b) { return a.ruleId < b.ruleId; });
@@ -268,10 +265,10 @@ private:
                 continue;
             const DialogDescription description = describeCall(call, row);
             const std::array<bool, DialogButtonCount> shown = ShownButtons(description);
-            const EscapeAnswer escape = EscapeAnswerOf(description);
+            const EscapeAnswer escape = escapeOf(call, description, shown);
             const std::optional<std::size_t> escapeRow =
                 escape.cancels ? std::optional<std::size_t>(ButtonRow::Cancel) : escape.button;
-            const std::optional<std::size_t> wayOut = wayOutOf(shown);
+            const std::optional<std::size_t> wayOut = WayOutButton(shown);
             std::optional<std::optional<std::size_t>> escapeTreated;
             std::optional<std::optional<std::size_t>> closeTreated;
             if (escapeRow && !shown[*escapeRow])

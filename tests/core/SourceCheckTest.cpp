@@ -4,6 +4,7 @@
 #include "CheckMessages.h"
 #include "DescribeDialog.h"
 #include "NamedCase.h"
+#include "PathFormUnits.h"
 #include "TargetFamilies.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,6 @@
 
 namespace {
 
-using TargetFilter = bool (*)(const DialogTarget&);
-
-bool allTargets(const DialogTarget&)
-{
-    return true;
-}
-bool lazarusOnly(const DialogTarget& t)
-{
-    return IsLazarusTarget(t);
-}
-bool notLazarus(const DialogTarget& t)
-{
-    return !IsLazarusTarget(t);
-}
 bool withoutCaptions(const DialogTarget& t)
 {
     return IsLazarusTarget(t) || !t.takesCaptions;
@@ -56,30 +43,6 @@ std::vector<std::size_t> everyTarget()
     return rows;
 }
 
-struct Expected
-{
-    std::string_view rule;
-    std::size_t line;
-    TargetFilter targets;
-};
-
-struct CheckCase : NamedRow
-{
-    std::string body; // the statements of a procedure with the local variable Answer
-    std::vector<Expected> findings;
-    std::size_t skipped = 0;
-    bool utf8 = true;
-};
-
-// The body stands from line 4 on.
-std::string unitWith(const std::string& body)
-{
-    return "procedure TForm1.Save(var CanClose: Boolean);\nvar\n  Answer: TModalResult;\nbegin\n" +
-           body + "\nend;\n";
-}
-
-const std::string YesNo = "MessageDlg ('Overwrite?', mtWarning, [mbYes, mbNo], 0)";
-
 class Check : public testing::TestWithParam<CheckCase>
 {
 };
@@ -102,181 +65,7 @@ TEST_P(Check, ReportsExactlyTheExpectedFindings)
 
 using namespace RuleId;
 
-INSTANTIATE_TEST_SUITE_P(
-    PathsOfTheResult, Check,
-    testing::Values(
-        CheckCase{"ExitOnNoThenOverwrite",
-                  "  if " + YesNo + " = mrNo then Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"ExitUnlessYes", "  if " + YesNo + " <> mrYes then Exit;\n  Overwrite;", {}},
-        CheckCase{"SaveOnYesElseDiscard", "  if " + YesNo + " = mrYes then Save else Discard;", {}},
-        CheckCase{"CaseWithoutElse",
-                  "  case " + YesNo + " of\n    mrYes: Save;\n    mrNo: Discard;\n  end;",
-                  {}},
-        CheckCase{"CaseElseOverwrites",
-                  "  case " + YesNo + " of\n    mrNo: Keep;\n  else\n    Overwrite;\n  end;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"CaseOtherwiseOverwrites",
-                  "  case " + YesNo + " of\n    mrNo: Keep;\n  otherwise Overwrite;\n  end;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"CaseElseDoesWhatNoDoes",
-                  "  case " + YesNo +
-                      " of\n    mrYes: Result := 1;\n    mrNo: Result := 0;\n  else\n"
-                      "    Result:=0\n  end;",
-                  {}},
-        CheckCase{"CaseElseSameAsWayOut",
-                  "  case " + YesNo + " of\n    mrYes: Overwrite;\n  else\n    Keep;\n  end;",
-                  {}},
-        CheckCase{"KeepOnNoElseOverwrite",
-                  "  if " + YesNo + " = mrNo then Keep else Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"OverwriteUnlessNo",
-                  "  if " + YesNo + " <> mrNo then Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"NotEqualsNo",
-                  "  if not (" + YesNo + " = mrNo) then Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"InSetOfYes", "  if " + YesNo + " in [mrYes, mrAll] then Overwrite;", {}},
-        CheckCase{"NotInSetOfNo",
-                  "  if not (" + YesNo + " in [mrNo]) then Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"AndWithOtherCondition",
-                  "  if (" + YesNo + " = mrNo) and Modified then\n    Exit;\n  Save;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{
-            "OrWithOtherCondition", "  if (" + YesNo + " = mrYes) or Force then Overwrite;", {}},
-        CheckCase{"NothingDoneForEscape", "  if " + YesNo + " = mrNo then DeleteFile (Name);", {}},
-        CheckCase{"ComparisonAssigned",
-                  "  CanClose := " + YesNo + " <> mrNo;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"ComparisonWithYesAssigned", "  CanClose := " + YesNo + " = mrYes;", {}},
-        CheckCase{"LocalVariableTestedLater",
-                  "  Answer := " + YesNo +
-                      ";\n  Prepare;\n  if Answer = mrNo then\n    Exit;\n"
-                      "  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"LocalVariableAssignedAgain",
-                  "  Answer := " + YesNo +
-                      ";\n  Answer := Other;\n  if Answer = mrNo then Exit;\n"
-                      "  Overwrite;",
-                  {}},
-        CheckCase{"ResultTestedLater",
-                  "  Result := " + YesNo + ";\n  if Result = mrNo then Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"ResultReturned", "  Result := " + YesNo + ";", {}},
-        CheckCase{"ResultHandedToACall", "  Process (" + YesNo + ");", {}},
-        CheckCase{"FieldIsNotFollowed",
-                  "  FAnswer := " + YesNo + ";\n  if FAnswer = mrNo then Exit;\n  Overwrite;",
-                  {}},
-        CheckCase{"AbortOnNo",
-                  "  if " + YesNo + " = mrNo then Abort;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"RaiseOnNo",
-                  "  if " + YesNo +
-                      " = mrNo then\n    raise Exception.Create ('no');\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"BreakOnNo",
-                  "  for I := 0 to 9 do begin\n    if " + YesNo +
-                      " = mrNo then Break;\n    Overwrite (I);\n  end;",
-                  {{EscapeTakesButtonPath, 6, allTargets}}},
-        CheckCase{"ContinueOnNo",
-                  "  while More do begin\n    Next;\n    if " + YesNo +
-                      " = mrNo then Continue;\n    Overwrite;\n  end;",
-                  {{EscapeTakesButtonPath, 7, allTargets}}},
-        CheckCase{"ExitInsideTryFinally",
-                  "  try\n    if " + YesNo +
-                      " = mrNo then Exit;\n    Overwrite;\n  finally\n"
-                      "    Close;\n  end;",
-                  {{EscapeTakesButtonPath, 6, allTargets}}},
-        CheckCase{"RepeatUntilNo",
-                  "  repeat\n    Step;\n  until " + YesNo + " = mrNo;",
-                  {{EscapeTakesButtonPath, 7, allTargets}}},
-        CheckCase{"RepeatUntilNotYes", "  repeat\n    Step;\n  until " + YesNo + " <> mrYes;", {}},
-        CheckCase{"WhileNotNo",
-                  "  while " + YesNo + " <> mrNo do\n    Step;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"CancelIsAButton",
-                  "  if MessageDlg ('Save?', mtWarning, mbYesNoCancel, 0) = mrNo then Exit;\n"
-                  "  Overwrite;",
-                  {}},
-        CheckCase{"ButtonSetConstant",
-                  "  if MessageDlg ('Save?', mtWarning, mbYesNo, 0) = mrNo then Exit;\n"
-                  "  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"QualifiedNames",
-                  "  if Vcl.Dialogs.MessageDlg ('a', mtWarning, [mbYes, mbNo], 0) = mrNo then\n"
-                  "    Exit;\n  if Dialogs.MessageDlgPos ('b', mtWarning, [mbYes, mbNo], 0, 1, 1) ="
-                  " mrNo then\n    Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}, {EscapeTakesButtonPath, 7, allTargets}}},
-        CheckCase{"AnyLetterCase",
-                  "  IF messagedlg ('a', MTWARNING, [MBYES, MBNO], 0) = MRNO THEN EXIT;\n"
-                  "  if QUESTIONDLG ('', 'b', mtWarning, [mrYes, mrNo], 0) = mrNo then Exit;\n"
-                  "  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets},
-                   {EscapeTakesButtonPath, 6, lazarusOnly},
-                   {QuestionDlgMissing, 6, notLazarus}}},
-        CheckCase{"AnotherObjectsMessageDlg",
-                  "  if Helper.MessageDlg ('a', mtWarning, [mbYes, mbNo], 0) = mrNo then Exit;\n"
-                  "  Overwrite;",
-                  {}},
-        CheckCase{"LclCaptionFirst",
-                  "  if MessageDlg ('Title', 'a', mtWarning, [mbYes, mbNo], 0) = mrNo then Exit;\n"
-                  "  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"LclHelpKeyword",
-                  "  if MessageDlg ('Title', 'a', mtWarning, [mbYes, mbNo], 'topic') = mrNo then\n"
-                  "    Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"MessageDlgPosHelp",
-                  "  if MessageDlgPosHelp (Format ('%d', [N]), mtWarning, [mbYes, mbNo], 0, 10, 10,"
-                  " 'help.chm') = mrNo then\n    Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{
-            "TaskMessageDlgJudgedWhereItExists",
-            "  if TaskMessageDlg ('T', 'a', mtWarning, [mbYes, mbNo], 0) = mrNo then\n"
-            "    Exit;\n  Overwrite;",
-            {{EscapeTakesButtonPath, 5, notLazarus}, {TaskMessageDlgMissing, 5, lazarusOnly}}},
-        CheckCase{"NoWayOutTakesIgnoresPath",
-                  "  if MessageDlg ('a', mtError, [mbRetry, mbIgnore], 0) = mrRetry then Exit;\n"
-                  "  Skip;",
-                  {{EscapeTakesButtonPath, 5, allTargets}}},
-        CheckCase{"NoWayOutNothingDone",
-                  "  case MessageDlg ('a', mtError, [mbRetry, mbIgnore], 0) of\n"
-                  "    mrRetry: Again;\n    mrIgnore: Skip;\n  end;",
-                  {}},
-        CheckCase{"OkAloneIsTheWayOut",
-                  "  if MessageDlg ('Done', mtInformation, [mbOK], 0) = mrOK then Next;",
-                  {}},
-        CheckCase{"TextInCommentsAndStrings",
-                  "  // if " + YesNo + " = mrNo then Exit;\n  { if " + YesNo +
-                      " = mrNo then Exit; }\n  S := 'if MessageDlg (''a'', mtWarning, [mbYes, "
-                      "mbNo], 0) = mrNo then Exit;';\n  Overwrite;",
-                  {}},
-        CheckCase{"ButtonsInAVariable",
-                  "  if MessageDlg ('a', mtWarning, Buttons, 0) = mrNo then Exit;\n  Overwrite;",
-                  {},
-                  1},
-        CheckCase{"DirectiveInTheTest",
-                  "  if " + YesNo +
-                      " = {$IFDEF A} mrNo {$ELSE} mrYes {$ENDIF} then Exit;\n  Overwrite;",
-                  {},
-                  1},
-        CheckCase{"DirectiveInTheCall",
-                  "  if MessageDlg ('a', mtWarning, [mbYes, {$IFDEF A} mbNo {$ELSE} mbCancel "
-                  "{$ENDIF}], 0) = mrNo then Exit;\n  Overwrite;",
-                  {},
-                  1},
-        CheckCase{"BothBranchesOfADirectiveRead",
-                  "  {$IFDEF A}\n  if " + YesNo + " = mrNo then Exit;\n  {$ELSE}\n  if " + YesNo +
-                      " = mrYes then Exit;\n  {$ENDIF}\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 6, allTargets}}},
-        CheckCase{"EveryScriptInTheMessage",
-                  "  // \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x98\x80 e\xCC\x81\n"
-                  "  if MessageDlg ('\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9"
-                  "\x85 \xF0\x9F\x98\x80 e\xCC\x81?', mtWarning, [mbYes, mbNo], 0) = mrNo then "
-                  "Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 6, allTargets}}}),
-    NamedCase());
+INSTANTIATE_TEST_SUITE_P(PathsOfTheResult, Check, testing::ValuesIn(PathFormUnits()), NamedCase());
 
 INSTANTIATE_TEST_SUITE_P(
     FormsTargetsLack, Check,
@@ -297,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TaskMessageDlgInTheLcl",
                   "  TaskMessageDlg ('T', 'a', mtWarning, [mbOK], 0);",
                   {{TaskMessageDlgMissing, 5, lazarusOnly}}},
+        CheckCase{"TaskMessageDlgPosInTheLcl",
+                  "  TaskMessageDlgPos ('T', 'a', mtWarning, [mbOK], 0, 10, 10);",
+                  {{TaskMessageDlgMissing, 5, lazarusOnly}}},
+        CheckCase{
+            "TaskMessageDlgPosJudgedWhereItExists",
+            "  if TaskMessageDlgPos ('T', 'a', mtWarning, [mbYes, mbNo], 0, 10, 10) = mrNo "
+            "then\n    Exit;\n  Overwrite;",
+            {{EscapeTakesButtonPath, 5, notLazarus}, {TaskMessageDlgMissing, 5, lazarusOnly}}},
+        CheckCase{
+            "TaskMessageDlgPosHelpJudgedWhereItExists",
+            "  case Vcl.Dialogs.TaskMessageDlgPosHelp ('T', 'a', mtWarning, mbYesNoCancel, 0, "
+            "10, 10, 'h.chm') of\n    mrYes: Save;\n    mrNo: Discard;\n  else\n"
+            "    Overwrite;\n  end;",
+            {{TaskMessageDlgMissing, 5, lazarusOnly}}},
+        CheckCase{
+            "TaskMessageDlgPosHelpWithoutCancel",
+            "  if TaskMessageDlgPosHelp ('T', 'a', mtWarning, [mbYes, mbNo], 0, 1, 1, 'h') <> "
+            "mrNo then\n    Overwrite;",
+            {{EscapeTakesButtonPath, 5, notLazarus}, {TaskMessageDlgMissing, 5, lazarusOnly}}},
         CheckCase{"HelpResultTested",
                   "  if MessageDlg ('a', mtInformation, [mbOK, mbHelp], 0) = mrHelp then\n"
                   "    ShowHelp;",
@@ -328,18 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"QuestionDlgCaptionInUtf8Encode",
                   "  QuestionDlg ('', 'a', mtWarning, [mrYes, UTF8Encode ('S\xC3\xAD'), mrOK], 0);",
                   {{QuestionDlgMissing, 5, notLazarus}}},
-        CheckCase{"QuestionDlgEscapeOnLazarusOnly",
-                  "  if QuestionDlg ('', 'a', mtWarning, [mrYes, 'Overwrite', mrNo, 'Keep'], 0) = "
-                  "mrNo then\n    Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, lazarusOnly}, {QuestionDlgMissing, 5, notLazarus}}},
         CheckCase{"DirectiveAroundAnArgument",
                   "  MessageDlg ('a', mtWarning, [mbYes, mbNo], 0 {$IFDEF D2007}, mbNo{$ENDIF});",
                   {},
                   1},
-        CheckCase{"QuestionDlgCaptionsFromResourceStrings",
-                  "  if QuestionDlg (rsTitle, rsMessage, mtWarning, [mrYes, rsOverwrite, mrNo, "
-                  "rsKeep], '') = mrNo then\n    Exit;\n  Overwrite;",
-                  {{EscapeTakesButtonPath, 5, lazarusOnly}, {QuestionDlgMissing, 5, notLazarus}}},
         CheckCase{
             "QuestionDlgIsCancelNotJudged",
             "  if QuestionDlg ('', 'a', mtWarning, [mrYes, mrNo, 'IsCancel'], 0) = mrNo then\n"
@@ -415,6 +215,42 @@ TEST(CheckMessage, NamesOnlyTheTargetsAsked)
     EXPECT_EQ(check.findings[0].message,
               "The close box returns mrCancel (Delphi before 2007), which this code treats as "
               "mrYes, not as mrNo");
+}
+
+// The LCL shows MessageDlgPos in its own form, whose Escape presses No where there is no Cancel;
+// its close box still cancels.
+TEST(CheckMessage, EscapeOfTheLclsOwnFormPressesNo)
+{
+    const SourceCheck check = CheckPascalSource(
+        unitWith("  if MessageDlgPos ('a', mtWarning, [mbYes, mbNo], 0, 10, 10) = mrNo then Exit;\n"
+                 "  Overwrite;"),
+        std::vector<std::size_t>{Lazarus, LazarusQt, Delphi12});
+    ASSERT_EQ(check.findings.size(), 1u);
+    EXPECT_EQ(check.findings[0].message,
+              "Escape and the close box return mrCancel (Delphi 12 and later; only the close box "
+              "on Lazarus), which this code treats as mrYes, not as mrNo");
+}
+
+TEST(CheckMessage, EscapeOfTheLclsOwnFormCancelsWithoutAWayOut)
+{
+    const SourceCheck check = CheckPascalSource(
+        unitWith("  if MessageDlgPosHelp ('a', mtError, [mbRetry, mbIgnore], 0, 1, 1, 'h') = "
+                 "mrRetry then Exit;\n  Skip;"),
+        std::vector<std::size_t>{Lazarus});
+    ASSERT_EQ(check.findings.size(), 1u);
+    EXPECT_EQ(check.findings[0].message,
+              "Escape and the close box return mrCancel (Lazarus, GTK2), "
+              "which this code treats as mrIgnore");
+}
+
+TEST(CheckMessage, NamesTheTaskDialogsFormToWriteInstead)
+{
+    const SourceCheck check = CheckPascalSource(
+        unitWith("  TaskMessageDlgPosHelp ('T', 'a', mtWarning, [mbOK], 0, 1, 1, 'h');"),
+        std::vector<std::size_t>{Lazarus, LazarusQt});
+    ASSERT_EQ(check.findings.size(), 1u);
+    EXPECT_EQ(check.findings[0].message,
+              "TaskMessageDlgPosHelp is not declared on Lazarus: write MessageDlgPosHelp there");
 }
 
 TEST(CheckMessage, SaysWhichButtonWithoutAWayOut)

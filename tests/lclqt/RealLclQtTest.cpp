@@ -6,10 +6,10 @@
 #include "DescribeDialog.h"
 #include "DialogAnswers.h"
 #include "NamedCase.h"
-#include "RunProgram.h"
 #include "TDialogPreview.h"
 #include "TFreePascal.h"
 #include "TModalAnswerer.h"
+#include "X11Windows.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -19,11 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
@@ -40,8 +36,6 @@ struct Shown
     QString focused;
     QString defaultButton;
 };
-
-enum class Key { Enter, Escape, CloseBox };
 
 struct Answered
 {
@@ -89,93 +83,14 @@ const char* const resultNames[] = {"mrNone",  "mrOK",      "mrCancel",  "mrAbort
                                    "mrRetry", "mrIgnore",  "mrYes",     "mrNo",
                                    "mrAll",   "mrNoToAll", "mrYesToAll"};
 
-// The windows of the display, as a window manager's close box and title bar know them.
-class TWindows
-{
-public:
-    TWindows() : connection(xcb_connect(nullptr, nullptr))
-    {
-        protocols = atom("WM_PROTOCOLS");
-        deleteWindow = atom("WM_DELETE_WINDOW");
-        netName = atom("_NET_WM_NAME");
-        utf8 = atom("UTF8_STRING");
-    }
-    ~TWindows() { xcb_disconnect(connection); }
-
-    bool viewable(xcb_window_t window) const
-    {
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
-            xcb_get_window_attributes_reply(connection,
-                                            xcb_get_window_attributes(connection, window), nullptr),
-            &free);
-        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    }
-
-    QString title(xcb_window_t window) const
-    {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> name(
-            xcb_get_property_reply(connection,
-                                   xcb_get_property(connection, 0, window, netName, utf8, 0, 4096),
-                                   nullptr),
-            &free);
-        if (!name)
-            return {};
-        return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),
-                                 xcb_get_property_value_length(name.get()));
-    }
-
-    // What the close box of a window manager sends.
-    void askToClose(xcb_window_t window) const
-    {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = protocols;
-        message.data.data32[0] = deleteWindow;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection);
-    }
-
-private:
-    xcb_atom_t atom(const char* name) const
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-            xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr),
-            &free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-
-    xcb_connection_t* connection;
-    xcb_atom_t protocols, deleteWindow, netName, utf8;
-};
-
-// A key from the keyboard, to the window given the input focus first, as a click on it gives.
-void press(const TWindows& windows, xcb_window_t window, Key key)
-{
-    if (key == Key::CloseBox) {
-        windows.askToClose(window);
-        return;
-    }
-    const RunResult typed =
-        RunProgram(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                    QString::number(window), QStringLiteral("key"),
-                    key == Key::Enter ? QStringLiteral("Return") : QStringLiteral("Escape")});
-    EXPECT_EQ(typed.exitCode, 0) << typed.output.toStdString();
-}
-
 // The program that shows each case's call by its number, as Brevane writes it for Lazarus. It has
 // the preview's name, which Qt gives an untitled window.
 std::string casesProgram()
 {
     std::string text =
         "program Brevane;\n{$codepage utf8}\n{$H+}\nuses Interfaces, Forms, Controls, Dialogs, "
-        "SysUtils, DialogReport;\nvar\n  Answer: TModalResult;\nbegin\n"
-        "  Application.Initialize;\n  ReportNextDialog;\n"
+        "SysUtils, QtDialogReport;\nvar\n  Answer: TModalResult;\nbegin\n"
+        "  Application.Initialize;\n  ReportDialogs;\n"
         "  case StrToInt(ParamStr(1)) of\n";
     TWorkBuffer buffer;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -197,29 +112,11 @@ protected:
         std::vector<fs::path> units = LclUnitFolders("qt5");
         ASSERT_FALSE(units.empty()) << "no LCL units for Qt5; scripts/install-deps installs "
                                        "lcl-qt5-2.2";
-        units.push_back(BREVANE_LCLQT_FOLDER);
-        const fs::path folder(BREVANE_LCLQT_PROGRAM_FOLDER);
-        fs::create_directories(folder);
-        const std::string text = casesProgram();
-        // What the program is made of: its text and the report unit's.
-        const std::string made =
-            text + contents(fs::path(BREVANE_LCLQT_FOLDER) / "DialogReport.pas");
-        compiled_ = std::make_unique<Compilation>();
-        compiled_->executable = folder / "Brevane";
-        compiled_->succeeded =
-            contents(folder / "Brevane.made") == made && fs::exists(compiled_->executable);
-        if (!compiled_->succeeded) {
-            fs::remove(compiled_->executable);
-            *compiled_ =
-                TFreePascal().compileProgram("Brevane", text, folder, PascalMode::ObjFpc, units);
-            if (compiled_->succeeded)
-                std::ofstream(folder / "Brevane.made", std::ios::binary) << made;
-        }
-    }
-    static std::string contents(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        const fs::path reports(BREVANE_LCL_REPORT_FOLDER);
+        units.push_back(reports);
+        compiled_ = std::make_unique<Compilation>(TFreePascal().compileOnce(
+            "Brevane", casesProgram(), BREVANE_LCLQT_PROGRAM_FOLDER, PascalMode::ObjFpc, units,
+            {reports / "QtDialogReport.pas", reports / "FormDialogReport.pas"}));
     }
     static void TearDownTestSuite() { compiled_.reset(); }
 

@@ -3,6 +3,7 @@
 #include "RunProgram.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -14,6 +15,12 @@ QString pathText(const std::filesystem::path& path)
 QString modeOption(PascalMode mode)
 {
     return mode == PascalMode::Delphi ? QStringLiteral("-Mdelphi") : QStringLiteral("-Mobjfpc");
+}
+
+std::string contents(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 } // namespace
@@ -65,6 +72,32 @@ Compilation TFreePascal::compileProgram(const std::string& name, const std::stri
         compilation.succeeded = false;
         compilation.messages += "\nno executable was written";
     }
+    return compilation;
+}
+
+Compilation TFreePascal::compileOnce(const std::string& name, const std::string& text,
+                                     const std::filesystem::path& folder, PascalMode mode,
+                                     const std::vector<std::filesystem::path>& unitFolders,
+                                     const std::vector<std::filesystem::path>& sources) const
+{
+    std::string made = modeOption(mode).toStdString() + "\n";
+    for (const std::filesystem::path& unitFolder : unitFolders)
+        made += unitFolder.string() + "\n";
+    made += text;
+    for (const std::filesystem::path& source : sources)
+        made += contents(source);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path record = folder / (name + ".made");
+    Compilation compilation;
+    compilation.executable = folder / name;
+    if (contents(record) == made && std::filesystem::exists(compilation.executable)) {
+        compilation.succeeded = true;
+        return compilation;
+    }
+    std::filesystem::remove(record);
+    compilation = compileProgram(name, text, folder, mode, unitFolders);
+    if (compilation.succeeded)
+        std::ofstream(record, std::ios::binary) << made;
     return compilation;
 }
 

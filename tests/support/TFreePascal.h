@@ -44,6 +44,14 @@ public:
                                PascalMode mode = PascalMode::Delphi,
                                const std::vector<std::filesystem::path>& unitFolders = {}) const;
 
+    // The same as compileProgram, but kept in folder beside what it was made of (its text, the
+    // sources of its own units and how it was compiled) and compiled again only when that
+    // changes, so that a test program's runs compile it once.
+    Compilation compileOnce(const std::string& name, const std::string& text,
+                            const std::filesystem::path& folder, PascalMode mode,
+                            const std::vector<std::filesystem::path>& unitFolders,
+                            const std::vector<std::filesystem::path>& sources) const;
+
     // Compiles the program text against the units in unitFolders without linking it: whether
     // it compiles, not what it does.
     Compilation checkProgram(const std::string& text, const std::filesystem::path& folder,
