@@ -6,11 +6,13 @@
 
 #include "DescribeDialog.h"
 #include "DialogAnswers.h"
+#include "LclResults.h"
 #include "NamedCase.h"
 #include "TDialogPreview.h"
 #include "TFreePascal.h"
 #include "TModalAnswerer.h"
 #include "TWrappingEditor.h"
+#include "X11Windows.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -26,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <fstream>
@@ -59,8 +60,6 @@ struct Shown
     QImage signPicture;      // as the screen shows it
     std::vector<QLine> rows; // each row of the message, from its left to its right edge
 };
-
-enum class Key { Enter, Escape, CloseBox };
 
 struct Answered
 {
@@ -119,91 +118,6 @@ const RealCase cases[] = {
      gtk(withCaptions(describe({"Keep one row?"}, Information, {Yes, No}, false),
                       {{Yes, repeated(30, "Long words")}, {No, repeated(30, "Other ones")}}))},
 };
-
-// The names of the LCL's modal results, by value.
-const char* const resultNames[] = {"mrNone",  "mrOK",      "mrCancel",  "mrAbort",
-                                   "mrRetry", "mrIgnore",  "mrYes",     "mrNo",
-                                   "mrAll",   "mrNoToAll", "mrYesToAll"};
-
-// The windows of the display, as a window manager's close box and title bar know them.
-class TWindows
-{
-public:
-    TWindows() : connection(xcb_connect(nullptr, nullptr))
-    {
-        protocols = atom("WM_PROTOCOLS");
-        deleteWindow = atom("WM_DELETE_WINDOW");
-        netName = atom("_NET_WM_NAME");
-        utf8 = atom("UTF8_STRING");
-    }
-    ~TWindows() { xcb_disconnect(connection); }
-
-    bool viewable(xcb_window_t window) const
-    {
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
-            xcb_get_window_attributes_reply(connection,
-                                            xcb_get_window_attributes(connection, window), nullptr),
-            &free);
-        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    }
-
-    QString title(xcb_window_t window) const
-    {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> name(
-            xcb_get_property_reply(connection,
-                                   xcb_get_property(connection, 0, window, netName, utf8, 0, 4096),
-                                   nullptr),
-            &free);
-        if (!name)
-            return {};
-        return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),
-                                 xcb_get_property_value_length(name.get()));
-    }
-
-    // What the close box of a window manager sends.
-    void askToClose(xcb_window_t window) const
-    {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = protocols;
-        message.data.data32[0] = deleteWindow;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection);
-    }
-
-private:
-    xcb_atom_t atom(const char* name) const
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-            xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr),
-            &free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-
-    xcb_connection_t* connection;
-    xcb_atom_t protocols, deleteWindow, netName, utf8;
-};
-
-// A key from the keyboard, to the window given the input focus first, as a click on it gives.
-void press(const TWindows& windows, xcb_window_t window, Key key)
-{
-    if (key == Key::CloseBox) {
-        windows.askToClose(window);
-        return;
-    }
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window),
-                   QStringLiteral("key"),
-                   key == Key::Enter ? QStringLiteral("Return") : QStringLiteral("Escape")});
-    EXPECT_TRUE(xdotool.waitForFinished(30000));
-    EXPECT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
-}
 
 // A caption as Qt writes its access key: GTK marks it with _ and doubles a plain one.
 QString withAmpersand(const QString& gtkLabel)
@@ -316,29 +230,11 @@ protected:
                                        "lcl-gtk2-2.2";
         units.push_back(BREVANE_LCLGTK_FOLDER);
         const fs::path folder(BREVANE_LCLGTK_PROGRAM_FOLDER);
-        fs::create_directories(folder);
-        const std::string text = casesProgram();
-        // What the program is made of: its text and the report unit's.
-        const std::string made =
-            text + contents(fs::path(BREVANE_LCLGTK_FOLDER) / "GtkDialogReport.pas");
-        compiled_ = std::make_unique<Compilation>();
-        compiled_->executable = folder / "Brevane";
-        compiled_->succeeded =
-            contents(folder / "Brevane.made") == made && fs::exists(compiled_->executable);
-        if (!compiled_->succeeded) {
-            fs::remove(compiled_->executable);
-            *compiled_ =
-                TFreePascal().compileProgram("Brevane", text, folder, PascalMode::ObjFpc, units);
-            if (compiled_->succeeded)
-                std::ofstream(folder / "Brevane.made", std::ios::binary) << made;
-        }
+        compiled_ = std::make_unique<Compilation>(TFreePascal().compileOnce(
+            "Brevane", casesProgram(), folder, PascalMode::ObjFpc, units,
+            {fs::path(BREVANE_LCLGTK_FOLDER) / "GtkDialogReport.pas"}));
         // GTK2 takes its icon theme from its settings; without a desktop's, from a resource file.
         std::ofstream(folder / "gtkrc") << "gtk-icon-theme-name = \"" << iconTheme << "\"\n";
-    }
-    static std::string contents(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
     static void TearDownTestSuite() { compiled_.reset(); }
 
@@ -390,7 +286,7 @@ protected:
                 else if (line == QLatin1String("shown"))
                     shown = true;
                 else if (line.startsWith(QLatin1String("result ")))
-                    answered.answer = resultNames[rest.toInt()];
+                    answered.answer = LclResultName(rest.toInt());
             }
             if (shown) {
                 shown = false;

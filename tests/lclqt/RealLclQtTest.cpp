@@ -5,6 +5,7 @@
 
 #include "DescribeDialog.h"
 #include "DialogAnswers.h"
+#include "LclResults.h"
 #include "NamedCase.h"
 #include "TDialogPreview.h"
 #include "TFreePascal.h"
@@ -77,11 +78,6 @@ const RealCase cases[] = {
             {{OK, "\xD7\xA9\xD7\x9E\xD7\x95\xD7\xA8 save"}, {All, "e\xCC\x81\xF0\x9F\x98\x80"}}),
         Cancel)},
 };
-
-// The names of the LCL's modal results, by value.
-const char* const resultNames[] = {"mrNone",  "mrOK",      "mrCancel",  "mrAbort",
-                                   "mrRetry", "mrIgnore",  "mrYes",     "mrNo",
-                                   "mrAll",   "mrNoToAll", "mrYesToAll"};
 
 // The program that shows each case's call by its number, as Brevane writes it for Lazarus. It has
 // the preview's name, which Qt gives an untitled window.
@@ -157,7 +153,7 @@ protected:
                 else if (line == QLatin1String("shown"))
                     shown = true;
                 else if (line.startsWith(QLatin1String("result ")))
-                    answered.answer = resultNames[rest.toInt()];
+                    answered.answer = LclResultName(rest.toInt());
             }
             if (shown) {
                 shown = false;
