@@ -8,11 +8,12 @@
 class QDialog;
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 
 // The parts of a preview, made by the dialog and placed by the layout of its look.
 struct PreviewParts
 {
-    QDialog& dialog;
+    QWidget& dialog; // its client area, which the layout sizes
     QPlainTextEdit& text;
     const QString& shown;              // the text, its lines joined by \n
     QPixmap sign;                      // null for none
