@@ -3,6 +3,8 @@
 #include "DialogDescription.h"
 #include "TWorkBuffer.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,15 @@ std::string DisplayedMessage(const std::vector<std::string>& messageLines);
 
 // The line of the case branch for a result, such as "  mrYes:".
 std::string CaseBranchLabel(std::string_view resultName);
+
+// Why the code cannot give the buttons the description's own captions, and the button it names;
+// none where it can. GenerateDialogCode refuses a description for this reason.
+struct CaptionRefusal
+{
+    std::size_t button;
+    std::string reason;
+};
+std::optional<CaptionRefusal> RefusedCaptions(const DialogDescription& description);
 
 // Fills the buffer with the lines of the MessageDlg call, as its target declares it, and returns
 // them. Throws std::invalid_argument for a description it cannot write: a dialog type or target
