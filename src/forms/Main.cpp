@@ -442,10 +442,9 @@ void TForm1::showCaptionsLeftOut()
         return;
     const DialogDescription description = choices();
     const bool leftOut = LeavesOutCaptions(description);
-    ui->Label11->setText(
-        leftOut ? QStringLiteral("%1 cannot write captions")
-                      .arg(FromUtf8(TargetOf(description).caption))
-                : QString());
+    ui->Label11->setText(leftOut ? QStringLiteral("%1 cannot write captions")
+                                       .arg(FromUtf8(TargetOf(description).caption))
+                                 : QString());
     ui->Label11->setVisible(leftOut);
 }
 

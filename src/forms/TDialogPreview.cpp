@@ -153,9 +153,10 @@ QString tooLargeNote(QSize dialog, QSize screen)
     const bool tall = dialog.height() > screen.height();
     QString size;
     if (wide && tall)
-        size = QStringLiteral("The real dialog is %1 × %2 pixels, larger than this screen (%3 × %4).")
-                   .arg(locale.toString(dialog.width()), locale.toString(dialog.height()),
-                        locale.toString(screen.width()), locale.toString(screen.height()));
+        size =
+            QStringLiteral("The real dialog is %1 × %2 pixels, larger than this screen (%3 × %4).")
+                .arg(locale.toString(dialog.width()), locale.toString(dialog.height()),
+                     locale.toString(screen.width()), locale.toString(screen.height()));
     else if (wide)
         size = QStringLiteral("The real dialog is %1 pixels wide, wider than this screen (%2).")
                    .arg(locale.toString(dialog.width()), locale.toString(screen.width()));

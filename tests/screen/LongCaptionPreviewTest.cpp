@@ -72,15 +72,14 @@ void walkAndClick(TDialogPreview* shown, const QRect& available)
     const QRect outer = shown->frameGeometry();
     // The close box stands in the frame's title bar.
     EXPECT_TRUE(available.contains(outer))
-        << outer.width() << " x " << outer.height() << " at " << outer.x() << ", "
-        << outer.y() << " on " << available.width() << " x " << available.height();
+        << outer.width() << " x " << outer.height() << " at " << outer.x() << ", " << outer.y()
+        << " on " << available.width() << " x " << available.height();
 
     auto* area = shown->findChild<QScrollArea*>();
     ASSERT_TRUE(area && area->widget());
-    const QMargins frame(shown->geometry().left() - outer.left(),
-                         shown->geometry().top() - outer.top(),
-                         outer.right() - shown->geometry().right(),
-                         outer.bottom() - shown->geometry().bottom());
+    const QMargins frame(
+        shown->geometry().left() - outer.left(), shown->geometry().top() - outer.top(),
+        outer.right() - shown->geometry().right(), outer.bottom() - shown->geometry().bottom());
     const QSize real = area->widget()->size().grownBy(frame);
     const bool wider = real.width() > available.width();
     auto* note = shown->findChild<QLabel*>("TooLarge");
@@ -122,18 +121,16 @@ void walkAndClick(TDialogPreview* shown, const QRect& available)
     for (qsizetype i = 0; i < buttons.size() && QApplication::focusWidget() != captioned; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     const QRect seen = onScreen(area->viewport()).intersected(onScreen(captioned));
-    QTest::mouseClick(captioned, Qt::LeftButton, {},
-                      captioned->mapFromGlobal(seen.center()));
+    QTest::mouseClick(captioned, Qt::LeftButton, {}, captioned->mapFromGlobal(seen.center()));
 }
 
 TEST_P(LongCaptionPreview, FitsTheScreenAndBringsEachButtonIntoView)
 {
     const auto& [look, caption] = GetParam();
     TDialogPreview preview(
-        withCaptions(
-            forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, false),
-                      look.target),
-            {{No, caption.text}}),
+        withCaptions(forTarget(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, false),
+                               look.target),
+                     {{No, caption.text}}),
         form.get());
     const QRect available = form->screen()->availableGeometry();
     TModalAnswerer<TDialogPreview> answerer([&](TDialogPreview* shown) {
@@ -145,7 +142,6 @@ TEST_P(LongCaptionPreview, FitsTheScreenAndBringsEachButtonIntoView)
     EXPECT_TRUE(answerer.wasAnswered());
     EXPECT_EQ(preview.answer(), "mrNo");
 }
-
 
 INSTANTIATE_TEST_SUITE_P(Looks, LongCaptionPreview,
                          testing::Combine(testing::ValuesIn(previewLooks),

@@ -166,9 +166,9 @@ void saveScreenshots(const QDir& output)
             if (edit->accessibleName() == QLatin1String("No caption")) {
                 edit->setFocus();
                 edit->selectAll();
-                QTest::keyClicks(edit, QStringLiteral("Don't save the changes to the file, ")
-                                           .repeated(9)
-                                           .left(300));
+                QTest::keyClicks(
+                    edit,
+                    QStringLiteral("Don't save the changes to the file, ").repeated(9).left(300));
             }
         }
         dialog->accept();

@@ -365,11 +365,26 @@ struct RefusedCaption : NamedRow
 };
 
 const RefusedCaption refusedCaptions[] = {
-    {"IsDefaultInLazarus", "Lazarus, GTK2", {1, 2}, Qt::Key_Y, "IsDefault", "Yes caption",
+    {"IsDefaultInLazarus",
+     "Lazarus, GTK2",
+     {1, 2},
+     Qt::Key_Y,
+     "IsDefault",
+     "Yes caption",
      "as an option"},
-    {"IsCancelInAnyCaseInLazarusQt", "Lazarus, Qt5 or Qt6", {1, 2}, Qt::Key_N, "iSCANCEL",
-     "No caption", "as an option"},
-    {"AnyCaptionBesideHelpInLazarus", "Lazarus, GTK2", {3, 11}, Qt::Key_K, "Fine", "Help caption",
+    {"IsCancelInAnyCaseInLazarusQt",
+     "Lazarus, Qt5 or Qt6",
+     {1, 2},
+     Qt::Key_N,
+     "iSCANCEL",
+     "No caption",
+     "as an option"},
+    {"AnyCaptionBesideHelpInLazarus",
+     "Lazarus, GTK2",
+     {3, 11},
+     Qt::Key_K,
+     "Fine",
+     "Help caption",
      "has no Help button"},
     // Delphi's MessageDlg takes any text as a caption.
     {"IsDefaultInDelphi", "Delphi 12 and later", {1, 2}, Qt::Key_Y, "IsDefault", nullptr, ""},
@@ -484,8 +499,7 @@ TEST_P(CaptionsLeftOut, ASayBesideCaptionsFollowsTargetButtonsAndCaptions)
     EXPECT_FALSE(word->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CaptionsLeftOut, testing::ValuesIn(leftOutCaptions),
-                         NamedCase());
+INSTANTIATE_TEST_SUITE_P(Targets, CaptionsLeftOut, testing::ValuesIn(leftOutCaptions), NamedCase());
 
 // The line right of the default button says what Escape and the close box return.
 struct EscapeLine : NamedRow
