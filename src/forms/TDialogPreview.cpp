@@ -271,7 +271,11 @@ void TDialogPreview::showMessageBox(const DialogDescription& description, const 
 // The face sizes itself: a form once laid out, Qt's message box as it is shown.
 void TDialogPreview::showFace(QWidget* face)
 {
+    // Moved into the area, the face loses the focus its default button was given.
+    QWidget* focused = face->focusWidget();
     faceArea->setWidget(face);
+    if (focused)
+        focused->setFocus();
     face->installEventFilter(this);
 }
 
