@@ -94,6 +94,11 @@ void walkAndClick(TDialogPreview* shown, const QRect& available)
     }
 
     const QList<QPushButton*> buttons = area->widget()->findChildren<QPushButton*>();
+    // Yes is every look's default here, and has the focus as it opens.
+    auto* first = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isDefault());
+    EXPECT_TRUE(first->text().contains(u'Y')) << first->text().toStdString();
     std::set<QPushButton*> reached;
     for (qsizetype i = 0; i < 2 * buttons.size(); ++i) {
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
