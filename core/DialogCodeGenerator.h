@@ -29,6 +29,7 @@ std::optional<CaptionRefusal> RefusedCaptions(const DialogDescription& descripti
 
 // Fills the buffer with the lines of the MessageDlg call, as its target declares it, and returns
 // them. Throws std::invalid_argument for a description it cannot write: a dialog type or target
-// outside their tables, a default button that is not chosen, or a result test without buttons.
+// outside their tables, a default button that is not chosen, a result test without buttons, or
+// captions it refuses.
 const std::vector<std::string>& GenerateDialogCode(const DialogDescription& description,
                                                    TWorkBuffer& buffer);

@@ -41,7 +41,7 @@ void TButtonCaptionsDialog::showRefusal()
     DialogDescription typed = described;
     typed.Captions = captions();
     const std::optional<CaptionRefusal> refusal = RefusedCaptions(typed);
-    const QString reason = refusal ? FromUtf8(refusal->reason) : QString();
+    const QString reason = refusal ? FromUtf8(refusal->reason) + u'.' : QString();
     ui->Refusal->setText(reason);
     ui->Refusal->setVisible(refusal.has_value());
     ui->Buttons->button(QDialogButtonBox::Ok)->setEnabled(!refusal);
