@@ -15,6 +15,15 @@ std::optional<std::size_t> firstChosen(const std::array<bool, DialogButtonCount>
     return std::nullopt;
 }
 
+bool aChosenButtonHasACaption(const DialogDescription& description)
+{
+    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+        if (description.ButtonSelected[i] && !description.Captions[i].empty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 const DialogTarget& TargetOf(const DialogDescription& description)
@@ -46,13 +55,12 @@ std::optional<std::size_t> DefaultButtonOf(const DialogDescription& description)
 
 bool HasOwnCaptions(const DialogDescription& description)
 {
-    if (!TargetOf(description).takesCaptions)
-        return false;
-    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
-        if (description.ButtonSelected[i] && !description.Captions[i].empty())
-            return true;
-    }
-    return false;
+    return TargetOf(description).takesCaptions && aChosenButtonHasACaption(description);
+}
+
+bool LeavesOutCaptions(const DialogDescription& description)
+{
+    return !TargetOf(description).takesCaptions && aChosenButtonHasACaption(description);
 }
 
 bool CallsQuestionDlg(const DialogDescription& description)

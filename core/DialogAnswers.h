@@ -29,6 +29,10 @@ bool HasOwnCaptions(const DialogDescription& description);
 // captions there.
 bool CallsQuestionDlg(const DialogDescription& description);
 
+// Whether a chosen button has a caption of the program's own that the target cannot write, so
+// that the code leaves the captions out.
+bool LeavesOutCaptions(const DialogDescription& description);
+
 // A button's caption as its dialog shows it, with its access key marked by &.
 std::string ShownCaption(const DialogDescription& description, std::size_t button);
 

@@ -146,22 +146,13 @@ void rejectUnwritable(const DialogDescription& description)
         std::none_of(description.ButtonSelected.begin(), description.ButtonSelected.end(),
                      [](bool b) { return b; }))
         throw std::invalid_argument("A result test needs at least one button");
-    const bool questionDlg = CallsQuestionDlg(description); // throws for an unknown target
+    // Throws for an unknown target.
+    const std::optional<CaptionRefusal> refusal = RefusedCaptions(description);
     if (description.DefaultButton && !(*description.DefaultButton < DialogButtonCount &&
                                        description.ButtonSelected[*description.DefaultButton]))
         throw std::invalid_argument("The default button is not one of the chosen buttons");
-    if (questionDlg) {
-        if (description.ButtonSelected[ButtonRow::Help])
-            throw std::invalid_argument(
-                "The LCL's QuestionDlg, which gives buttons their own captions, has no Help "
-                "button: leave out Help or the captions");
-        for (std::size_t i = 0; i < DialogButtonCount; ++i) {
-            if (description.ButtonSelected[i] && isQuestionDlgOption(description.Captions[i]))
-                throw std::invalid_argument("QuestionDlg reads the caption \"" +
-                                            description.Captions[i] +
-                                            "\" as an option, not as a caption");
-        }
-    }
+    if (refusal)
+        throw std::invalid_argument(refusal->reason);
 }
 
 // A line's elements as text, each apostrophe pair written as the given number of apostrophes and
@@ -180,6 +171,22 @@ struct LiteralText
 };
 
 } // namespace
+
+std::optional<CaptionRefusal> RefusedCaptions(const DialogDescription& description)
+{
+    if (!CallsQuestionDlg(description))
+        return std::nullopt;
+    if (description.ButtonSelected[ButtonRow::Help])
+        return CaptionRefusal{ButtonRow::Help,
+                              "The LCL's QuestionDlg, which gives buttons their own captions, has "
+                              "no Help button: leave out Help or the captions"};
+    for (std::size_t i = 0; i < DialogButtonCount; ++i) {
+        if (description.ButtonSelected[i] && isQuestionDlgOption(description.Captions[i]))
+            return CaptionRefusal{i, "QuestionDlg reads the caption \"" + description.Captions[i] +
+                                         "\" as an option, not as a caption"};
+    }
+    return std::nullopt;
+}
 
 void ButtonControl(std::array<bool, DialogButtonCount>& buttonSelected)
 {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QLineEdit;
 
 namespace Ui {
@@ -15,7 +16,8 @@ class TButtonCaptionsDialog;
 }
 
 // One field for each chosen button's caption of the program's own; an empty one keeps the
-// standard caption, which the field shows until something is typed.
+// standard caption, which the field shows until something is typed. A caption the code could not
+// give is marked as it is typed, with the reason, and OK waits until it is changed.
 class TButtonCaptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -30,7 +32,10 @@ public:
     Captions captions() const;
 
 private:
+    void showRefusal();
+
     std::unique_ptr<Ui::TButtonCaptionsDialog> ui;
     std::array<QLineEdit*, DialogButtonCount> fields{};
-    Captions kept;
+    DialogDescription described;
+    QAction* refusedMark = nullptr;
 };

@@ -394,6 +394,7 @@ void TForm1::CheckBoxesClick()
     ui->ComboBox2->setCurrentIndex(chosen.isValid() ? std::max(ui->ComboBox2->findData(chosen), 0)
                                                     : 0);
     showEscapeAnswer();
+    showCaptionsLeftOut();
 }
 
 void TForm1::ComboBox1Change()
@@ -410,6 +411,7 @@ void TForm1::ComboBox1Change()
                              "Delphi 10.4 and later and Lazarus do")
                   .arg(FromUtf8(target.caption)));
     showEscapeAnswer();
+    showCaptionsLeftOut();
 }
 
 void TForm1::ComboBox2Change()
@@ -433,6 +435,19 @@ void TForm1::showEscapeAnswer()
             : QString());
 }
 
+// Captions kept from a target that takes them, which the chosen one leaves out of the code.
+void TForm1::showCaptionsLeftOut()
+{
+    if (ui->ComboBox1->currentIndex() < 0)
+        return;
+    const DialogDescription description = choices();
+    const bool leftOut = LeavesOutCaptions(description);
+    ui->Label11->setText(leftOut ? QStringLiteral("%1 cannot write captions")
+                                       .arg(FromUtf8(TargetOf(description).caption))
+                                 : QString());
+    ui->Label11->setVisible(leftOut);
+}
+
 void TForm1::Button12Click()
 {
     ReportingErrors([this] {
@@ -440,6 +455,7 @@ void TForm1::Button12Click()
         TButtonCaptionsDialog captions(choices(), this);
         if (captions.exec() == QDialog::Accepted)
             OwnCaptions = captions.captions();
+        showCaptionsLeftOut();
     });
 }
 
@@ -494,6 +510,7 @@ void TForm1::setDialogDescription(const DialogDescription& description)
         CheckBoxes[i]->setChecked(description.ButtonSelected[i]);
     ui->CheckBox14->setChecked(description.IncludeResultTest);
     OwnCaptions = description.Captions;
+    showCaptionsLeftOut();
     ui->ComboBox1->setCurrentIndex(int(description.TargetIndex));
     ui->ComboBox2->setCurrentIndex(
         description.DefaultButton

@@ -77,6 +77,7 @@ private:
     DialogDescription dialogDescription() const;
     DialogDescription choices() const;
     void showEscapeAnswer();
+    void showCaptionsLeftOut();
     void rememberedTarget();
     void ReadCode();
     void setDialogDescription(const DialogDescription& description);

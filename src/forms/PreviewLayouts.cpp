@@ -50,15 +50,16 @@ void showTextOn(const PreviewParts& parts, const QColor& background)
     parts.text.setPalette(face);
 }
 
-QRect screenArea(const QDialog& dialog)
+QRect screenArea(const QWidget& dialog)
 {
-    const QWidget* owner = dialog.parentWidget();
-    return (owner ? owner->screen() : dialog.screen())->availableGeometry();
+    const QWidget* window = dialog.window();
+    const QWidget* owner = window->parentWidget();
+    return (owner ? owner : window)->screen()->availableGeometry();
 }
 
 // The window frame belongs to the window manager and is unknown until shown; the style's title
 // bar stands for it.
-int frameHeight(const QDialog& dialog)
+int frameHeight(const QWidget& dialog)
 {
     return dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
 }

@@ -7,12 +7,13 @@
 
 class QDialog;
 class QPushButton;
+class QWidget;
 class TWrappingEditor;
 
 // The parts of a preview, made by the dialog and placed by the layout of its look.
 struct PreviewParts
 {
-    QDialog& dialog;
+    QWidget& dialog; // its client area, which the layout sizes
     TWrappingEditor& text;
     const QString& shown;              // the text, its lines joined by \n
     QPixmap sign;                      // null for none

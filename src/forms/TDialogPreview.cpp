@@ -10,10 +10,15 @@
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -189,6 +194,27 @@ QString inShownPieces(const QString& shown)
     return pieces;
 }
 
+// The line above a dialog larger than the screen; the sizes are the real window's, frame and all.
+QString tooLargeNote(QSize dialog, QSize screen)
+{
+    const QLocale locale;
+    const bool wide = dialog.width() > screen.width();
+    const bool tall = dialog.height() > screen.height();
+    QString size;
+    if (wide && tall)
+        size =
+            QStringLiteral("The real dialog is %1 × %2 pixels, larger than this screen (%3 × %4).")
+                .arg(locale.toString(dialog.width()), locale.toString(dialog.height()),
+                     locale.toString(screen.width()), locale.toString(screen.height()));
+    else if (wide)
+        size = QStringLiteral("The real dialog is %1 pixels wide, wider than this screen (%2).")
+                   .arg(locale.toString(dialog.width()), locale.toString(screen.width()));
+    else
+        size = QStringLiteral("The real dialog is %1 pixels tall, taller than this screen (%2).")
+                   .arg(locale.toString(dialog.height()), locale.toString(screen.height()));
+    return size + QStringLiteral(" Scroll to see all of it.");
+}
+
 } // namespace
 
 TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* owner)
@@ -207,15 +233,49 @@ TDialogPreview::TDialogPreview(const DialogDescription& description, QWidget* ow
     const QString shown = FromUtf8(DisplayedMessage(description.MessageLines))
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     escape = EscapeAnswerOf(description);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    tooLarge = new QLabel(this);
+    tooLarge->setObjectName(QStringLiteral("TooLarge"));
+    tooLarge->setWordWrap(true);
+    tooLarge->hide();
+    layout->addWidget(tooLarge);
+    faceArea = new QScrollArea(this);
+    faceArea->setFrameShape(QFrame::NoFrame);
+    // The buttons alone take the focus, as in the real dialog.
+    faceArea->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(faceArea);
+
     if (rules.layOut)
         layOutForm(description, shown);
     else
         showMessageBox(description, shown);
+
+    // The note is Brevane's, not the dialog's: it wears the program's own font and colours.
+    tooLarge->setFont(QApplication::font());
+    tooLarge->setPalette(QApplication::palette());
+    tooLarge->setAutoFillBackground(true);
+    const int gap = style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this);
+    tooLarge->setContentsMargins(gap, gap, gap, gap);
+
+    // Tab scrolls a button into view through the area itself; an access key, an arrow key or the
+    // first focus move it here.
+    connect(qApp, &QApplication::focusChanged, faceArea, [area = faceArea](QWidget*, QWidget* now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
+    fitToScreen();
 }
 
 void TDialogPreview::layOutForm(const DialogDescription& description, const QString& shown)
 {
-    auto* text = new TWrappingEditor(this);
+    // The dialog's client area, as large as the look lays it out; the window around it fits the
+    // screen.
+    auto* face = new QWidget(this);
+    auto* text = new TWrappingEditor(face);
     text->setFrameShape(QFrame::NoFrame);
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -225,7 +285,7 @@ void TDialogPreview::layOutForm(const DialogDescription& description, const QStr
     text->document()->setDocumentMargin(0);
     text->setPlainText(inShownPieces(shown));
 
-    addButtons(description);
+    addButtons(description, face);
     std::vector<QPushButton*> shownButtons;
     for (QPushButton* button : buttons) {
         if (button)
@@ -234,7 +294,11 @@ void TDialogPreview::layOutForm(const DialogDescription& description, const QStr
     if (rules.rightToLeft)
         std::reverse(shownButtons.begin(), shownButtons.end());
 
-    rules.layOut({*this, *text, shown, signOf(description), shownButtons});
+    rules.layOut({*face, *text, shown, signOf(description), shownButtons});
+    setStyle(face->style());
+    setPalette(face->palette());
+    setFont(face->font());
+    showFace(face);
 }
 
 QPixmap TDialogPreview::signOf(const DialogDescription& description) const
@@ -263,13 +327,50 @@ void TDialogPreview::showMessageBox(const DialogDescription& description, const 
     WearQtDefaultStyle(*this);
     // Before the box's own handling, which would press a button of Qt's choice.
     box->installEventFilter(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(box);
+    showFace(box);
 }
 
-void TDialogPreview::addButtons(const DialogDescription& description)
+// The face sizes itself: a form once laid out, Qt's message box as it is shown.
+void TDialogPreview::showFace(QWidget* face)
+{
+    // Moved into the area, the face loses the focus its default button was given.
+    QWidget* focused = face->focusWidget();
+    faceArea->setWidget(face);
+    if (focused)
+        focused->setFocus();
+    face->installEventFilter(this);
+}
+
+// The window is the face's size where that fits the screen, frame and all; a larger face scrolls
+// in a window as large as the screen takes, under a line that says how large the real one is.
+void TDialogPreview::fitToScreen()
+{
+    const QRect screen = availableArea();
+    // The frame is the window manager's, known once the window is shown; until then the style's
+    // title bar stands for it, as in the looks' layouts.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const QSize room = screen.size().shrunkBy(frame);
+    const QSize face = faceArea->widget()->size();
+
+    const bool larger = face.width() > room.width() || face.height() > room.height();
+    tooLarge->setVisible(larger);
+    if (larger)
+        tooLarge->setText(tooLargeNote(face.grownBy(frame), screen.size()));
+    const int note = larger ? tooLarge->heightForWidth(std::min(face.width(), room.width())) : 0;
+    const int bar = faceArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, faceArea);
+    const bool across = face.width() > room.width();
+    const bool down = note + face.height() + (across ? bar : 0) > room.height();
+    const bool acrossToo = across || face.width() + (down ? bar : 0) > room.width();
+    faceArea->setHorizontalScrollBarPolicy(acrossToo ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+    faceArea->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setFixedSize(std::min(face.width() + (down ? bar : 0), room.width()),
+                 std::min(note + face.height() + (acrossToo ? bar : 0), room.height()));
+}
+
+void TDialogPreview::addButtons(const DialogDescription& description, QWidget* face)
 {
     const std::array<bool, DialogButtonCount> shown = ShownButtons(description);
     const std::optional<std::size_t> defaultButton = DefaultButtonOf(description);
@@ -277,7 +378,7 @@ void TDialogPreview::addButtons(const DialogDescription& description)
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (!shown[i])
             continue;
-        buttons[i] = new QPushButton(FromUtf8(ShownCaption(description, i)), this);
+        buttons[i] = new QPushButton(FromUtf8(ShownCaption(description, i)), face);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
     }
     for (const ButtonImage& image : CallsQuestionDlg(description) ? rules.captionedButtonImages
@@ -300,7 +401,19 @@ void TDialogPreview::addButtons(const DialogDescription& description)
 
 void TDialogPreview::setVisible(bool visible)
 {
+    if (visible) {
+        // Where the platform knows the frame before the window is shown, it is measured.
+        create();
+        fitToScreen();
+    }
+    const QSize before = size();
     QDialog::setVisible(visible);
+    if (visible) {
+        // Qt's message box takes its size as it is shown, after the dialog was placed.
+        if (size() != before)
+            adjustPosition(parentWidget());
+        keepOnScreen();
+    }
     // Shown, a dialog without a default of its own makes the button after the focus its default;
     // the box inside is no window, so its own choice is put back.
     if (visible && boxDefault) {
@@ -309,6 +422,31 @@ void TDialogPreview::setVisible(bool visible)
                 button->setDefault(button == boxDefault);
         }
     }
+}
+
+// Qt centres a dialog on its owner and keeps it on the screen, frame and all, as far as it knows
+// the frames; what still stands out, by the frame's width, is moved in.
+void TDialogPreview::keepOnScreen()
+{
+    const QRect screen = availableArea();
+    const QRect outer = frameGeometry();
+    QPoint shift;
+    if (outer.right() > screen.right())
+        shift.setX(screen.right() - outer.right());
+    if (outer.left() + shift.x() < screen.left())
+        shift.setX(screen.left() - outer.left());
+    if (outer.bottom() > screen.bottom())
+        shift.setY(screen.bottom() - outer.bottom());
+    if (outer.top() + shift.y() < screen.top())
+        shift.setY(screen.top() - outer.top());
+    if (!shift.isNull())
+        move(pos() + shift);
+}
+
+QRect TDialogPreview::availableArea() const
+{
+    const QWidget* owner = parentWidget();
+    return (owner ? owner : this)->screen()->availableGeometry();
 }
 
 void TDialogPreview::answerWith(std::size_t button)
@@ -340,6 +478,8 @@ void TDialogPreview::answerEscape()
 
 bool TDialogPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == faceArea->widget())
+        fitToScreen();
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         answerEscape();

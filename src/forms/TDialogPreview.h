@@ -10,11 +10,14 @@
 #include <cstddef>
 #include <optional>
 
+class QLabel;
 class QPushButton;
+class QScrollArea;
 struct LookRules;
 
 // The dialog that MessageDlg shows for a description in a program built for its target, so that
-// it can be seen before the code is pasted.
+// it can be seen before the code is pasted. A dialog larger than its screen scrolls inside a
+// window that fits, under a line that says so.
 class TDialogPreview : public QDialog
 {
     Q_OBJECT
@@ -36,7 +39,11 @@ protected:
 private:
     void layOutForm(const DialogDescription& description, const QString& shown);
     void showMessageBox(const DialogDescription& description, const QString& shown);
-    void addButtons(const DialogDescription& description);
+    void showFace(QWidget* face);
+    void fitToScreen();
+    void keepOnScreen();
+    QRect availableArea() const;
+    void addButtons(const DialogDescription& description, QWidget* face);
     QPixmap signOf(const DialogDescription& description) const;
     void answerEscape();
     void answerWith(std::size_t button);
@@ -46,6 +53,8 @@ private:
     const LookAnswers& answers;
     std::array<QPushButton*, DialogButtonCount> buttons{}; // null where not shown
     QPushButton* boxDefault = nullptr;                     // in Qt's message box
+    QLabel* tooLarge = nullptr;
+    QScrollArea* faceArea = nullptr;
     EscapeAnswer escape;
     QString answerName;
 };

@@ -1,6 +1,7 @@
 // Saves the pictures of the README: the main window with a dialog described and its code
 // generated, the preview of that dialog in three looks, the captions dialog and previews with
-// the captions given there in both Lazarus looks, and the About box. The window runs on a
+// the captions given there in both Lazarus looks, a preview wider than the screen, and the About
+// box. The window runs on a
 // private X server, as the program starts it, and is driven as a user would drive it, each
 // control found by its name.
 //
@@ -68,9 +69,8 @@ void save(QWidget* window, const QString& path)
     std::printf("saved %s\n", qPrintable(path));
 }
 
-// Chooses the target under "Code for" with the arrow keys and previews the dialog in its look
-// with F9; Escape answers the preview.
-void savePreview(QWidget* form, const QString& target, const QString& title, const QString& path)
+// Chooses the target under "Code for" with the arrow keys, and returns the list.
+QComboBox* chooseTarget(QWidget* form, const QString& target)
 {
     activate(form);
     auto* targets = control<QComboBox>(form, "ComboBox1");
@@ -80,6 +80,13 @@ void savePreview(QWidget* form, const QString& target, const QString& title, con
         QTest::keyClick(targets, Qt::Key_Down);
     if (targets->currentText() != target)
         throw std::runtime_error("There is no target " + target.toStdString());
+    return targets;
+}
+
+// Chooses the target and previews the dialog in its look with F9; Escape answers the preview.
+void savePreview(QWidget* form, const QString& target, const QString& title, const QString& path)
+{
+    QComboBox* targets = chooseTarget(form, target);
     std::string failure;
     TModalAnswerer<QDialog> answerer([&](QDialog* preview) {
         try {
@@ -151,6 +158,27 @@ void saveScreenshots(const QDir& output)
                 output.filePath(QStringLiteral("preview-captions.png")));
     savePreview(&form, QStringLiteral("Lazarus, Qt5 or Qt6"), QStringLiteral("Confirmation"),
                 output.filePath(QStringLiteral("preview-lazarus-qt-captions.png")));
+
+    // A caption of 300 characters makes the task dialog wider than the screen: it scrolls.
+    chooseTarget(&form, QStringLiteral("Delphi 12 and later"));
+    TModalAnswerer<QDialog> longCaption([](QDialog* dialog) {
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+            if (edit->accessibleName() == QLatin1String("No caption")) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(
+                    edit,
+                    QStringLiteral("Don't save the changes to the file, ").repeated(9).left(300));
+            }
+        }
+        dialog->accept();
+    });
+    activate(&form);
+    click(&form, "Button12");
+    if (!longCaption.wasAnswered())
+        throw std::runtime_error("Captions... showed no dialog");
+    savePreview(&form, QStringLiteral("Delphi 12 and later"), QStringLiteral("Confirm"),
+                output.filePath(QStringLiteral("preview-wider-than-the-screen.png")));
 
     click(&form, "Button6");
     save(&about, output.filePath(QStringLiteral("about-box.png")));

@@ -7,8 +7,11 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 
 #include <algorithm>
@@ -337,16 +340,166 @@ TEST_F(OwnCaptions, TargetsWithoutCaptionsDisableTheCommandAndSayWhy)
     EXPECT_EQ(generated(), "QuestionDlg ('', 'x', \nmtInformation, [mrYes, 'Save', mrNo], 0);\n");
 }
 
-TEST_F(OwnCaptions, HelpWithCaptionsInLazarusIsAClearError)
+TEST_F(OwnCaptions, HelpCheckedAfterTheCaptionsInLazarusIsAClearError)
 {
     QTest::keyClicks(messageEditor(), "x");
-    check({3, 11});
+    check({3});
     ChooseInList(targets(), "Lazarus, GTK2");
     typeCaptions({{Qt::Key_K, "Fine"}});
+    check({3, 11});
     EXPECT_EQ(errorShownBy("Button2"),
               "The LCL's QuestionDlg, which gives buttons their own captions, has no Help button: "
               "leave out Help or the captions.");
 }
+
+// What Generate would refuse, the captions dialog refuses as it is typed: the reason on a line of
+// its own, the field marked, OK disabled until the caption is changed.
+struct RefusedCaption : NamedRow
+{
+    const char* target;
+    std::initializer_list<int> boxes;
+    Qt::Key accessKey; // of the field typed into
+    const char* typed;
+    const char* markedField; // by its accessible name; nullptr: taken
+    const char* reason;      // a part of it
+};
+
+const RefusedCaption refusedCaptions[] = {
+    {"IsDefaultInLazarus",
+     "Lazarus, GTK2",
+     {1, 2},
+     Qt::Key_Y,
+     "IsDefault",
+     "Yes caption",
+     "as an option"},
+    {"IsCancelInAnyCaseInLazarusQt",
+     "Lazarus, Qt5 or Qt6",
+     {1, 2},
+     Qt::Key_N,
+     "iSCANCEL",
+     "No caption",
+     "as an option"},
+    {"AnyCaptionBesideHelpInLazarus",
+     "Lazarus, GTK2",
+     {3, 11},
+     Qt::Key_K,
+     "Fine",
+     "Help caption",
+     "has no Help button"},
+    // Delphi's MessageDlg takes any text as a caption.
+    {"IsDefaultInDelphi", "Delphi 12 and later", {1, 2}, Qt::Key_Y, "IsDefault", nullptr, ""},
+};
+
+class RefusedCaptions : public OwnCaptions, public testing::WithParamInterface<RefusedCaption>
+{
+};
+
+TEST_P(RefusedCaptions, AreRefusedAsTheyAreTypedUntilChanged)
+{
+    const RefusedCaption& c = GetParam();
+    QTest::keyClicks(messageEditor(), "x");
+    check(c.boxes);
+    ChooseInList(targets(), QString::fromLatin1(c.target));
+    inCaptionsDialog([&c](TButtonCaptionsDialog* shown) {
+        auto* line = shown->findChild<QLabel*>("Refusal");
+        QPushButton* ok = shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        ASSERT_TRUE(line && ok);
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_TRUE(ok->isEnabled());
+
+        QTest::keyClick(shown, c.accessKey, Qt::AltModifier);
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(field);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QStringList marked;
+        for (QLineEdit* f : shown->findChildren<QLineEdit*>()) {
+            if (!f->actions().isEmpty())
+                marked += f->accessibleName();
+        }
+        if (!c.markedField) {
+            EXPECT_FALSE(line->isVisible());
+            EXPECT_TRUE(marked.isEmpty());
+            EXPECT_TRUE(ok->isEnabled());
+            return;
+        }
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_TRUE(line->text().contains(QString::fromLatin1(c.reason)))
+            << line->text().toStdString();
+        EXPECT_EQ(marked, QStringList{QString::fromLatin1(c.markedField)});
+        for (QLineEdit* f : shown->findChildren<QLineEdit*>()) {
+            if (f->accessibleName() == QString::fromLatin1(c.markedField))
+                EXPECT_EQ(f->accessibleDescription(), line->text());
+        }
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(shown->isVisible()) << "Enter took a refused caption";
+
+        field->clear();
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_TRUE(ok->isEnabled());
+        for (QLineEdit* f : shown->findChildren<QLineEdit*>())
+            EXPECT_TRUE(f->actions().isEmpty()) << f->accessibleName().toStdString();
+        QTest::keyClicks(field, "Fine");
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(shown->isVisible(), QString::fromLatin1(c.markedField) == "Help caption")
+            << "a caption beside Help stays refused in Lazarus";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RefusedCaptions, testing::ValuesIn(refusedCaptions), NamedCase());
+
+// Captions kept from a target that takes them, beside Captions... where the chosen target leaves
+// them out, with its name.
+struct LeftOutCaptions : NamedRow
+{
+    const char* target;
+    bool leftOut;
+};
+
+const LeftOutCaptions leftOutCaptions[] = {
+    {"Delphi2007", "Delphi 2007 to XE", true},
+    {"DelphiBefore2007", "Delphi before 2007", true},
+    {"VclStyleBefore104", "Delphi XE2 to 10.3, VCL style", true},
+    {"Delphi11", "Delphi 11.3", false},
+    {"LazarusQt", "Lazarus, Qt5 or Qt6", false},
+};
+
+class CaptionsLeftOut : public OwnCaptions, public testing::WithParamInterface<LeftOutCaptions>
+{
+};
+
+TEST_P(CaptionsLeftOut, ASayBesideCaptionsFollowsTargetButtonsAndCaptions)
+{
+    const LeftOutCaptions& c = GetParam();
+    auto* word = control<QLabel>("Label11");
+    QTest::keyClicks(messageEditor(), "x");
+    check({1, 2});
+    ChooseInList(targets(), QString::fromLatin1(c.target));
+    EXPECT_FALSE(word->isVisible()) << "no captions yet";
+
+    ChooseInList(targets(), "Delphi 12 and later");
+    typeCaptions({{Qt::Key_Y, "Save"}});
+    EXPECT_FALSE(word->isVisible());
+    ChooseInList(targets(), QString::fromLatin1(c.target));
+    ASSERT_EQ(word->isVisible(), c.leftOut);
+    if (!c.leftOut)
+        return;
+    const QString said = QString::fromLatin1(c.target) + " cannot write captions";
+    EXPECT_EQ(word->text(), said);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(word)->text(QAccessible::Name), said);
+    EXPECT_FALSE(
+        QAccessible::queryAccessibleInterface(word)->text(QAccessible::Description).isEmpty());
+    EXPECT_LE(word->fontMetrics().horizontalAdvance(word->text()), word->width());
+
+    check({2}); // the captioned Yes no longer chosen
+    EXPECT_FALSE(word->isVisible());
+    check({1, 2});
+    EXPECT_TRUE(word->isVisible());
+    ChooseInList(targets(), "Delphi 12 and later");
+    EXPECT_FALSE(word->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CaptionsLeftOut, testing::ValuesIn(leftOutCaptions), NamedCase());
 
 // The line right of the default button says what Escape and the close box return.
 struct EscapeLine : NamedRow
