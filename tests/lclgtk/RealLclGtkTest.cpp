@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -319,8 +320,12 @@ protected:
                 [&] { return shown->isActiveWindow() && windows_.viewable(window); }));
             answered.shown = read(*shown);
             answered.shown.title = windows_.title(window);
+            // The face as drawn, wherever the preview has scrolled it.
             if (!answered.shown.sign.isEmpty())
-                answered.shown.signPicture = settledGrab(window, answered.shown.sign);
+                answered.shown.signPicture = faceOf(*shown)
+                                                 .grab(answered.shown.sign)
+                                                 .toImage()
+                                                 .convertToFormat(QImage::Format_RGB32);
             press(windows_, window, key);
         });
         dialog.exec();
@@ -346,9 +351,17 @@ protected:
         shown.buttons.push_back(button);
     }
 
-    static Shown read(const TDialogPreview& dialog)
+    // The preview's dialog face, where a preview wider than the screen scrolls it.
+    static QWidget& faceOf(TDialogPreview& dialog)
+    {
+        const auto* area = dialog.findChild<QScrollArea*>();
+        return area && area->widget() ? *area->widget() : dialog;
+    }
+
+    static Shown read(TDialogPreview& preview)
     {
         Shown shown;
+        const QWidget& dialog = faceOf(preview);
         shown.size = dialog.size();
         QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
         std::sort(buttons.begin(), buttons.end(), [&dialog](QPushButton* a, QPushButton* b) {

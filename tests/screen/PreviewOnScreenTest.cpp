@@ -1,6 +1,6 @@
-// A preview of all eleven buttons on each screen set-up: one row where the screen takes it, rows
-// that wrap where it does not, and every button on the screen. GTK keeps its buttons on one row
-// whatever the screen, and so does the Lazarus preview.
+// A preview of all eleven buttons on each screen set-up: within the screen, and for the looks that
+// wrap, one row where the screen takes it, rows that wrap where it does not, and every button in
+// view. The LCL's GTK2 dialog keeps one row whatever the screen.
 
 #include "TWindowFixture.h"
 
@@ -64,19 +64,20 @@ TEST_P(CrowdedPreview, KeepsEveryButtonOnTheScreen)
     for (QPushButton* b : buttons) {
         captions += b->text();
         oneRow += b->width() + 6;
+    }
+    EXPECT_EQ(captions, crowd.captions);
+    EXPECT_LE(preview.frameGeometry().width(), screen.width());
+    const bool wrapped = buttons.last()->y() > buttons.first()->y();
+    if (crowd.keepsOneRow) {
+        // As the real dialog: one row, as wide as it needs; the preview scrolls where the screen
+        // is narrower.
+        EXPECT_FALSE(wrapped);
+        return;
+    }
+    for (QPushButton* b : buttons) {
         EXPECT_TRUE(preview.rect().contains(QRect(b->mapTo(&preview, QPoint()), b->size())))
             << b->text().toStdString();
     }
-    EXPECT_EQ(captions, crowd.captions);
-    const bool wrapped = buttons.last()->y() > buttons.first()->y();
-    if (crowd.keepsOneRow) {
-        EXPECT_FALSE(wrapped);
-        // NOT YET ON THE SCREEN: on the small screen this preview is as much wider than the
-        // screen as the real dialog, until a preview wider than the screen scrolls inside it;
-        // then it is held to the screen's width as the others are.
-        return;
-    }
-    EXPECT_LE(preview.width(), screen.width());
     if (oneRow + 40 < screen.width()) {
         EXPECT_FALSE(wrapped) << "the row wrapped on a screen wide enough for it";
     } else if (oneRow > screen.width()) {
