@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -194,6 +195,30 @@ QString inShownPieces(const QString& shown)
     return pieces;
 }
 
+// Qt's message box neither scrolls nor elides its text, so rows below the screen are never seen,
+// and laying out a megabyte in its label takes seconds. The text is kept to the paragraphs that
+// fill the screen twice over even at its full width, which no row of the box is wider than.
+QString screenfulOf(const QString& text, const QFont& font, QSize screen)
+{
+    qreal height = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        QTextLayout paragraph(text.sliced(start, end - start), font);
+        paragraph.beginLayout();
+        for (QTextLine row = paragraph.createLine(); row.isValid(); row = paragraph.createLine()) {
+            row.setLineWidth(screen.width());
+            height += row.height();
+        }
+        paragraph.endLayout();
+        if (height > 2 * screen.height())
+            return text.first(end);
+        start = end + 1;
+    }
+    return text;
+}
+
 // The line above a dialog larger than the screen; the sizes are the real window's, frame and all.
 QString tooLargeNote(QSize dialog, QSize screen)
 {
@@ -318,7 +343,10 @@ QPixmap TDialogPreview::signOf(const DialogDescription& description) const
 
 void TDialogPreview::showMessageBox(const DialogDescription& description, const QString& shown)
 {
-    QMessageBox* box = MakeLclQtMessageBox(description, inShownPieces(shown), this, buttons);
+    const QString pieces = inShownPieces(shown);
+    const QString kept = screenfulOf(pieces, QGuiApplication::font(), availableArea().size());
+    messageCut = kept.size() < pieces.size();
+    QMessageBox* box = MakeLclQtMessageBox(description, kept, this, buttons);
     boxDefault = box->defaultButton();
     for (std::size_t i = 0; i < DialogButtonCount; ++i) {
         if (buttons[i])
@@ -356,7 +384,10 @@ void TDialogPreview::fitToScreen()
 
     const bool larger = face.width() > room.width() || face.height() > room.height();
     tooLarge->setVisible(larger);
-    if (larger)
+    if (messageCut)
+        tooLarge->setText(QStringLiteral("The real dialog is taller than this screen, which shows "
+                                         "only the start of its message. Scroll to the buttons."));
+    else if (larger)
         tooLarge->setText(tooLargeNote(face.grownBy(frame), screen.size()));
     const int note = larger ? tooLarge->heightForWidth(std::min(face.width(), room.width())) : 0;
     const int bar = faceArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, faceArea);

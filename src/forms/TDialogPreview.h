@@ -54,6 +54,7 @@ private:
     std::array<QPushButton*, DialogButtonCount> buttons{}; // null where not shown
     QPushButton* boxDefault = nullptr;                     // in Qt's message box
     QLabel* tooLarge = nullptr;
+    bool messageCut = false; // Qt's message box shows only the start of a long message
     QScrollArea* faceArea = nullptr;
     EscapeAnswer escape;
     QString answerName;

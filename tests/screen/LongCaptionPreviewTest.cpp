@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -152,5 +153,66 @@ INSTANTIATE_TEST_SUITE_P(Looks, LongCaptionPreview,
                          testing::Combine(testing::ValuesIn(previewLooks),
                                           testing::ValuesIn(longCaptions)),
                          LongCaptionCaseName());
+
+// Qt's message box neither scrolls nor elides its message: the preview keeps the start of a very
+// long one, says so, and still reaches every button.
+struct LongMessage : NamedRow
+{
+    double screens; // the message's height in screens, one row a paragraph
+    bool cut;
+};
+
+class LongMessagePreview : public TWindowFixture, public testing::WithParamInterface<LongMessage>
+{
+};
+
+TEST_P(LongMessagePreview, InQtsMessageBoxKeepsWhatTheScreenCanShow)
+{
+    const QRect available = form->screen()->availableGeometry();
+    const int rows = int(GetParam().screens * available.height() /
+                         QFontMetrics(QGuiApplication::font()).lineSpacing());
+    const QString message = QStringLiteral("\u05e9\u05de\u05d5\u05e8 the file \U0001F600?\n")
+                                .repeated(rows)
+                                .chopped(1);
+    TDialogPreview preview(forTarget(describe({message.toStdString()}, Warning,
+                                              {Yes, No, Cancel}, false),
+                                     LazarusQt, No),
+                           form.get());
+    TModalAnswerer<TDialogPreview> answerer([&](TDialogPreview* shown) {
+        ASSERT_TRUE(QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }));
+        EXPECT_TRUE(available.contains(shown->frameGeometry()));
+        auto* box = shown->findChild<QMessageBox*>();
+        ASSERT_TRUE(box);
+        auto* note = shown->findChild<QLabel*>("TooLarge");
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->isVisible());
+        if (GetParam().cut) {
+            EXPECT_TRUE(message.startsWith(box->text()));
+            EXPECT_LT(box->text().size(), message.size());
+            EXPECT_GT(box->height(), available.height());
+            EXPECT_TRUE(note->text().contains(QStringLiteral("only the start")))
+                << note->text().toStdString();
+        } else {
+            EXPECT_EQ(box->text(), message);
+        }
+        // Tab goes round the buttons, and the default answers Enter.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(focused->isDefault());
+        const QRect seen = onScreen(shown->findChild<QScrollArea*>()->viewport())
+                               .intersected(onScreen(focused));
+        EXPECT_EQ(seen.size(), focused->size());
+        QTest::keyClick(focused, Qt::Key_Return);
+    });
+    preview.exec();
+    EXPECT_TRUE(answerer.wasAnswered());
+    EXPECT_EQ(preview.answer(), "mrNo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LongMessagePreview,
+                         testing::Values(LongMessage{"TallerThanTheScreen", 1.4, false},
+                                         LongMessage{"ThreeHundredScreens", 300, true}));
 
 } // namespace
