@@ -497,6 +497,7 @@ TEST_P(CharacterOffsets, CountEachCharacterOnce)
 {
     const QString text = QString::fromUtf8(GetParam());
     const QList<uint> characters = text.toUcs4();
+    const auto* codes = reinterpret_cast<const char32_t*>(characters.constData());
     for (const char* view : {"Memo1", "Memo2"}) {
         QPlainTextEdit* editor = memo(view);
         editor->setPlainText(text);
@@ -505,7 +506,7 @@ TEST_P(CharacterOffsets, CountEachCharacterOnce)
         ASSERT_EQ(accessible->characterCount(), characters.size()) << view;
         EXPECT_EQ(accessible->text(0, int(characters.size())), text);
         for (int offset = 0; offset < characters.size(); ++offset) {
-            const QString character = QString::fromUcs4(&characters[offset], 1);
+            const QString character = QString::fromUcs4(codes + offset, 1);
             EXPECT_EQ(accessible->text(offset, offset + 1), character) << view << " " << offset;
             int start = -1;
             int end = -1;
@@ -514,7 +515,7 @@ TEST_P(CharacterOffsets, CountEachCharacterOnce)
             EXPECT_EQ(std::pair(start, end), std::pair(offset, offset + 1));
             accessible->setCursorPosition(offset);
             EXPECT_EQ(editor->textCursor().position(),
-                      QString::fromUcs4(characters.constData(), offset).size());
+                      QString::fromUcs4(codes, offset).size());
             EXPECT_EQ(accessible->cursorPosition(), offset);
         }
         accessible->setSelection(0, 1, int(characters.size()) - 1);
@@ -523,7 +524,7 @@ TEST_P(CharacterOffsets, CountEachCharacterOnce)
         accessible->selection(0, &start, &end);
         EXPECT_EQ(std::pair(start, end), std::pair(1, int(characters.size()) - 1));
         EXPECT_EQ(ExactText(editor->textCursor()),
-                  QString::fromUcs4(characters.constData() + 1, characters.size() - 2));
+                  QString::fromUcs4(codes + 1, characters.size() - 2));
     }
 
     QPlainTextEdit plain(text);

@@ -427,8 +427,9 @@ TEST_P(RefusedCaptions, AreRefusedAsTheyAreTypedUntilChanged)
             << line->text().toStdString();
         EXPECT_EQ(marked, QStringList{QString::fromLatin1(c.markedField)});
         for (QLineEdit* f : shown->findChildren<QLineEdit*>()) {
-            if (f->accessibleName() == QString::fromLatin1(c.markedField))
+            if (f->accessibleName() == QString::fromLatin1(c.markedField)) {
                 EXPECT_EQ(f->accessibleDescription(), line->text());
+            }
         }
         EXPECT_FALSE(ok->isEnabled());
         QTest::keyClick(field, Qt::Key_Return);

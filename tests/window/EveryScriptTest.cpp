@@ -390,8 +390,9 @@ TEST_P(EveryScript, UpAndDownMoveOneRowPerPress)
         const int goalX = caretX(*ours, start);
         const int character = QFontMetrics(ours->font()).height();
         for (size_t press = 0; press < ourPlaces.size(); ++press) {
-            if (expectedRows[press] > 0 && expectedRows[press] < lastRow - 1)
+            if (expectedRows[press] > 0 && expectedRows[press] < lastRow - 1) {
                 EXPECT_NEAR(caretX(*ours, ourPlaces[press]), goalX, character) << "press " << press;
+            }
         }
     }
 }
