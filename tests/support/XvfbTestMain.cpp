@@ -33,6 +33,10 @@ int main(int argc, char** argv)
     }
     qputenv("DISPLAY", server.display.toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // No desktop's theme or style: the real programs the tests start would take them too, each
+    // its own way.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    qunsetenv("QT_STYLE_OVERRIDE");
     int status = 0;
     {
         TBrevaneApplication app(argc, argv);
