@@ -120,8 +120,9 @@ void addLclButtons(TArguments& arguments, const DialogDescription& description)
         addSeparator(arguments, first);
         arguments.text(DialogButtons[i].resultName);
         if (!description.Captions[i].empty())
-            arguments.text(", ").caption(description.Captions[i],
-                                         QuestionDlgRefusesPlainLiteral(description.Captions[i]) ? "UTF8Encode" : "");
+            arguments.text(", ").caption(
+                description.Captions[i],
+                QuestionDlgRefusesPlainLiteral(description.Captions[i]) ? "UTF8Encode" : "");
         if (description.DefaultButton == i)
             arguments.text(", '").text(QuestionDlgDefaultOption).text("'");
     }

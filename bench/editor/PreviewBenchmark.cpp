@@ -46,8 +46,9 @@ int main(int argc, char** argv)
     std::vector<Goal> goals;
     // Each look once, in its newest target.
     for (const LookFacts& look : Looks) {
-        const auto row = std::find_if(DialogTargets.begin(), DialogTargets.end(),
-                                      [&look](const DialogTarget& t) { return t.look == look.look; });
+        const auto row =
+            std::find_if(DialogTargets.begin(), DialogTargets.end(),
+                         [&look](const DialogTarget& t) { return t.look == look.look; });
         const std::string caption(row->caption);
         target->setCurrentIndex(int(row - DialogTargets.begin()));
         const auto [previewTime, generateTime] =

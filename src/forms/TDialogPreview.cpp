@@ -412,8 +412,8 @@ void TDialogPreview::addButtons(const DialogDescription& description, QWidget* f
         buttons[i] = new QPushButton(FromUtf8(ShownCaption(description, i)), face);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { answerWith(i); });
     }
-    for (const ButtonImage& image : CallsQuestionDlg(description) ? rules.captionedButtonImages
-                                                                  : rules.buttonImages) {
+    for (const ButtonImage& image :
+         CallsQuestionDlg(description) ? rules.captionedButtonImages : rules.buttonImages) {
         if (!buttons[image.button])
             continue;
         buttons[image.button]->setIcon(

@@ -254,11 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                 {{Yes, "Save"}, {No, "Don't Save"}}),
                                    newestTarget(isLazarus), Cancel)},
         // Both Lazarus targets write it; the chosen one stays.
-        HandWrittenCase{"QuestionDlgKeepsTheQtTarget",
-                        "QuestionDlg ('', 'x', mtWarning, [mrOK, 'Go', mrCancel], 0)", LazarusQt,
-                        withTarget(withCaptions(describe({"x"}, Warning, {OK, Cancel}, false),
-                                                {{OK, "Go"}}),
-                                   LazarusQt)},
+        HandWrittenCase{
+            "QuestionDlgKeepsTheQtTarget",
+            "QuestionDlg ('', 'x', mtWarning, [mrOK, 'Go', mrCancel], 0)", LazarusQt,
+            withTarget(withCaptions(describe({"x"}, Warning, {OK, Cancel}, false), {{OK, "Go"}}),
+                       LazarusQt)},
         HandWrittenCase{"QuestionDlgCaptionsAsWrittenOrDefaultFirst",
                         "QuestionDlg ('', 'x', mtWarning, [mrOK, 'IsDefault', '&OK', mrAbort, "
                         "'Stop' + ' now'], 0)",

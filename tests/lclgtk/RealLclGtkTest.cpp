@@ -29,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -97,11 +96,10 @@ const RealCase cases[] = {
                   {Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help},
                   false))},
     {"NamedDefault", gtk(describe({"Delete it?"}, Confirmation, {Yes, No, Cancel}, false), No)},
-    {"RightToLeftRows", gtk(describe({repeated(12, hebrew + " "), arabic + " end"}, Warning,
-                                     {OK, Cancel}, false))},
-    {"MixedEmojiCombining",
-     gtk(describe({"caf\xC3\xA9 " + hebrew + " " + emoji + "\t" + combining}, Information,
-                  {Yes, No}, false))},
+    {"RightToLeftRows",
+     gtk(describe({repeated(12, hebrew + " "), arabic + " end"}, Warning, {OK, Cancel}, false))},
+    {"MixedEmojiCombining", gtk(describe({"caf\xC3\xA9 " + hebrew + " " + emoji + "\t" + combining},
+                                         Information, {Yes, No}, false))},
     {"QuestionDlgCaptions",
      gtk(withCaptions(describe({"Save changes?"}, Confirmation, {Yes, No, Cancel}, false),
                       {{Yes, "&Save"}, {No, "Do&n't Save"}}),
@@ -231,9 +229,9 @@ protected:
                                        "lcl-gtk2-2.2";
         units.push_back(BREVANE_LCLGTK_FOLDER);
         const fs::path folder(BREVANE_LCLGTK_PROGRAM_FOLDER);
-        compiled_ = std::make_unique<Compilation>(TFreePascal().compileOnce(
-            "Brevane", casesProgram(), folder, PascalMode::ObjFpc, units,
-            {fs::path(BREVANE_LCLGTK_FOLDER) / "GtkDialogReport.pas"}));
+        compiled_ = std::make_unique<Compilation>(
+            TFreePascal().compileOnce("Brevane", casesProgram(), folder, PascalMode::ObjFpc, units,
+                                      {fs::path(BREVANE_LCLGTK_FOLDER) / "GtkDialogReport.pas"}));
         // GTK2 takes its icon theme from its settings; without a desktop's, from a resource file.
         std::ofstream(folder / "gtkrc") << "gtk-icon-theme-name = \"" << iconTheme << "\"\n";
     }
@@ -302,10 +300,9 @@ protected:
         }
         EXPECT_TRUE(program.waitForFinished(int(deadline.remainingTime())))
             << "the program did not end; its last line: " << line.toStdString();
-        std::sort(answered.shown.buttons.begin(), answered.shown.buttons.end(),
-                  [](const ShownButton& a, const ShownButton& b) {
-                      return a.place.x() < b.place.x();
-                  });
+        std::sort(
+            answered.shown.buttons.begin(), answered.shown.buttons.end(),
+            [](const ShownButton& a, const ShownButton& b) { return a.place.x() < b.place.x(); });
         return answered;
     }
 
@@ -337,13 +334,11 @@ protected:
     // picture, where its caption stands, and its caption.
     static void readButton(Shown& shown, const QString& fields)
     {
-        const auto field = [&fields](int n) {
-            return fields.section(QLatin1Char(' '), n, n);
-        };
-        ShownButton button{withAmpersand(fields.section(QLatin1Char(' '), 9)),
-                           QRect(field(0).toInt(), field(1).toInt(), field(2).toInt(),
-                                 field(3).toInt()),
-                           field(6) != QLatin1String("none")};
+        const auto field = [&fields](int n) { return fields.section(QLatin1Char(' '), n, n); };
+        ShownButton button{
+            withAmpersand(fields.section(QLatin1Char(' '), 9)),
+            QRect(field(0).toInt(), field(1).toInt(), field(2).toInt(), field(3).toInt()),
+            field(6) != QLatin1String("none")};
         if (field(4) == QLatin1String("1"))
             shown.focused = button.caption;
         if (field(5) == QLatin1String("1"))

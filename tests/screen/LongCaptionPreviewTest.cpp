@@ -171,13 +171,12 @@ TEST_P(LongMessagePreview, InQtsMessageBoxKeepsWhatTheScreenCanShow)
     const QRect available = form->screen()->availableGeometry();
     const int rows = int(GetParam().screens * available.height() /
                          QFontMetrics(QGuiApplication::font()).lineSpacing());
-    const QString message = QStringLiteral("\u05e9\u05de\u05d5\u05e8 the file \U0001F600?\n")
-                                .repeated(rows)
-                                .chopped(1);
-    TDialogPreview preview(forTarget(describe({message.toStdString()}, Warning,
-                                              {Yes, No, Cancel}, false),
-                                     LazarusQt, No),
-                           form.get());
+    const QString message =
+        QStringLiteral("\u05e9\u05de\u05d5\u05e8 the file \U0001F600?\n").repeated(rows).chopped(1);
+    TDialogPreview preview(
+        forTarget(describe({message.toStdString()}, Warning, {Yes, No, Cancel}, false), LazarusQt,
+                  No),
+        form.get());
     TModalAnswerer<TDialogPreview> answerer([&](TDialogPreview* shown) {
         ASSERT_TRUE(QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }));
         EXPECT_TRUE(available.contains(shown->frameGeometry()));
@@ -201,8 +200,8 @@ TEST_P(LongMessagePreview, InQtsMessageBoxKeepsWhatTheScreenCanShow)
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         ASSERT_TRUE(focused);
         EXPECT_TRUE(focused->isDefault());
-        const QRect seen = onScreen(shown->findChild<QScrollArea*>()->viewport())
-                               .intersected(onScreen(focused));
+        const QRect seen =
+            onScreen(shown->findChild<QScrollArea*>()->viewport()).intersected(onScreen(focused));
         EXPECT_EQ(seen.size(), focused->size());
         QTest::keyClick(focused, Qt::Key_Return);
     });

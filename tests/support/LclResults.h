@@ -8,8 +8,8 @@
 // reports Ord of its answer.
 inline QString LclResultName(int value)
 {
-    static const char* const names[] = {"mrNone",  "mrOK",     "mrCancel", "mrAbort",
-                                        "mrRetry", "mrIgnore", "mrYes",    "mrNo",
+    static const char* const names[] = {"mrNone",  "mrOK",      "mrCancel",  "mrAbort",
+                                        "mrRetry", "mrIgnore",  "mrYes",     "mrNo",
                                         "mrAll",   "mrNoToAll", "mrYesToAll"};
     if (value < 0 || value >= int(std::size(names)))
         return QStringLiteral("result %1").arg(value);

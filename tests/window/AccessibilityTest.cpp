@@ -514,8 +514,7 @@ TEST_P(CharacterOffsets, CountEachCharacterOnce)
                       character);
             EXPECT_EQ(std::pair(start, end), std::pair(offset, offset + 1));
             accessible->setCursorPosition(offset);
-            EXPECT_EQ(editor->textCursor().position(),
-                      QString::fromUcs4(codes, offset).size());
+            EXPECT_EQ(editor->textCursor().position(), QString::fromUcs4(codes, offset).size());
             EXPECT_EQ(accessible->cursorPosition(), offset);
         }
         accessible->setSelection(0, 1, int(characters.size()) - 1);
